@@ -1,0 +1,19 @@
+// Reading the board picture back into element and node kinds, and counting blocks.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board_cells.h"
+#include "board/canvas.h"
+#include "grid/grid_model.h"
+
+namespace zorvant {
+
+// Element kinds from the colour at each cell's sample point (other colours keep the kind),
+// then node kinds from the element kinds.
+void ReadBoard(const TCanvas& board, BoardCells& cells, GridModel& grid);
+
+// The number of Block elements.
+std::int32_t CountBlocks(const GridModel& grid);
+
+}  // namespace zorvant
