@@ -1,0 +1,1 @@
+# Installation of the self-contained game folder; filled by the packaging work.
