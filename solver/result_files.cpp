@@ -1,0 +1,121 @@
+// Result files: whole-file reading, the blank-separated first line, node displacements, clean-up.
+#include "solver/result_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "common/game_error.h"
+#include "common/os_error_text.h"
+#include "common/result_number.h"
+#include "solver/solver_script.h"
+
+namespace zorvant {
+
+namespace {
+
+bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string Trimmed(const std::string& s, std::size_t begin, std::size_t end) {
+    while (begin < end && IsTrimmed(s[begin])) ++begin;
+    while (end > begin && IsTrimmed(s[end - 1])) --end;
+    return s.substr(begin, end - begin);
+}
+
+[[noreturn]] void ThrowCannotOpen(const std::string& path, int error_number) {
+    throw GameError("Cannot open file \"" + path + "\". " + OsErrorText(error_number));
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The whole file as bytes; a read failure counts as not being able to open it.
+std::string ReadWholeFile(const std::string& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) ThrowCannotOpen(path, errno);
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ThrowCannotOpen(path, errno);
+        }
+        if (got == 0) break;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    return content;
+}
+
+// The first line of the text (a NUL ends the text, a line ends at CR or LF); throws when the
+// text holds no line at all.
+std::string FirstLine(const std::string& content) {
+    const std::size_t text_end = std::min(content.find('\0'), content.size());
+    if (text_end == 0) throw GameError("List index out of bounds (0)");
+    const std::size_t line_end = std::min(content.find_first_of("\r\n"), text_end);
+    return content.substr(0, line_end);
+}
+
+void DeleteIgnoringFailure(const std::string& path) { static_cast<void>(::unlink(path.c_str())); }
+
+}  // namespace
+
+std::int32_t SplitResultLine(const std::string& line, TResultWords& ResultWords) {
+    const std::string s = line + ' ';
+    std::size_t token_begin = 0;
+    std::size_t count = 0;
+    for (std::size_t p = 0; p < s.size(); ++p) {
+        if (s[p] != ' ') continue;
+        ++count;
+        if (count <= kResultWordRoom) ResultWords[count] = Trimmed(s, token_begin, p);
+        token_begin = p + 1;
+    }
+    return static_cast<std::int32_t>(std::min(count, kResultWordRoom));
+}
+
+std::string ResultFileName(int k) { return "node" + std::to_string(k) + ".out"; }
+
+void ReadSolverResults(const WorkDirectory& work, GridModel& grid, TResultWords& ResultWords) {
+    const std::int32_t file_count = grid.NodeCount / kNodesPerResultFile + 1;
+    for (std::int32_t k = 1; k <= file_count; ++k) {
+        const std::string path = work.Plain() + ResultFileName(k);
+        const std::int32_t token_count = SplitResultLine(FirstLine(ReadWholeFile(path)), ResultWords);
+        // Only this line's own tokens count: a short line must never borrow another file's numbers.
+        const auto number_at = [&](std::int32_t position) {
+            return ParseResultNumber(position <= token_count ? std::string_view(ResultWords[static_cast<std::size_t>(position)])
+                                                             : std::string_view());
+        };
+        for (std::int32_t i = 1; i <= kNodesPerResultFile; ++i) {
+            const std::int32_t node = kNodesPerResultFile * (k - 1) + i;
+            if (node > grid.NodeCount) break;
+            TNodeRec& record = grid.Nodes[static_cast<std::size_t>(node)];
+            record.UX = number_at(3 * i - 1);
+            record.UZ = number_at(3 * i + 1);
+        }
+    }
+}
+
+void DeleteSolverFiles(const WorkDirectory& work) {
+    DeleteIgnoringFailure(work.Doubled() + kScriptFileName);
+    DeleteResultFiles(work);
+}
+
+void DeleteResultFiles(const WorkDirectory& work) {
+    for (int i = 1; i <= kResultFileCount; ++i) DeleteIgnoringFailure(work.Doubled() + ResultFileName(i));
+}
+
+}  // namespace zorvant
