@@ -1,0 +1,92 @@
+# Installs the build into fresh prefixes and checks the game folder, the link, the menu entry
+# and the icon. Run as: cmake -DBUILD_DIR=... -DSCRATCH_DIR=... -P check_install.cmake
+cmake_minimum_required(VERSION 3.25)
+
+function(fail message)
+  message(FATAL_ERROR "install layout: ${message}")
+endfunction()
+
+function(expect_executable path)
+  if(NOT EXISTS "${path}")
+    fail("missing ${path}")
+  endif()
+  execute_process(COMMAND test -x "${path}" RESULT_VARIABLE not_executable)
+  if(not_executable)
+    fail("not executable: ${path}")
+  endif()
+endfunction()
+
+function(expect_line file line)
+  file(STRINGS "${file}" lines)
+  list(FIND lines "${line}" found)
+  if(found EQUAL -1)
+    fail("${file} lacks the line \"${line}\"")
+  endif()
+endfunction()
+
+# Checks one installed tree. root: where the files are; prefix: the path the game will run from.
+function(check_tree root prefix)
+  set(game_dir "${root}/lib/zorvant")
+  expect_executable("${game_dir}/zorvant")
+  expect_executable("${game_dir}/opensees.exe")
+
+  # The folder holds the two programs and nothing else: the game's work files go there at run time.
+  file(GLOB game_files RELATIVE "${game_dir}" "${game_dir}/*")
+  list(SORT game_files)
+  if(NOT game_files STREQUAL "opensees.exe;zorvant")
+    fail("${game_dir} holds \"${game_files}\", expected opensees.exe and zorvant only")
+  endif()
+
+  set(link "${root}/bin/zorvant")
+  if(NOT IS_SYMLINK "${link}")
+    fail("${link} is not a link")
+  endif()
+  file(REAL_PATH "${link}" link_target)
+  file(REAL_PATH "${game_dir}/zorvant" game_path)
+  if(NOT link_target STREQUAL game_path)
+    fail("${link} leads to ${link_target}, not to ${game_path}")
+  endif()
+
+  set(desktop "${root}/share/applications/zorvant.desktop")
+  if(NOT EXISTS "${desktop}")
+    fail("missing ${desktop}")
+  endif()
+  expect_line("${desktop}" "[Desktop Entry]")
+  expect_line("${desktop}" "Type=Application")
+  expect_line("${desktop}" "Exec=${prefix}/lib/zorvant/zorvant")
+  expect_line("${desktop}" "Path=${prefix}/lib/zorvant")
+  expect_line("${desktop}" "Icon=zorvant")
+  file(READ "${desktop}" desktop_text)
+  if(desktop_text MATCHES "@")
+    fail("${desktop} still holds a placeholder")
+  endif()
+
+  foreach(icon scalable/apps/zorvant.svg 64x64/apps/zorvant.png)
+    if(NOT EXISTS "${root}/share/icons/hicolor/${icon}")
+      fail("missing icon ${root}/share/icons/hicolor/${icon}")
+    endif()
+  endforeach()
+endfunction()
+
+file(REMOVE_RECURSE "${SCRATCH_DIR}")
+
+# A per-user style install straight into a prefix.
+set(prefix "${SCRATCH_DIR}/prefix")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
+                RESULT_VARIABLE install_failed)
+if(install_failed)
+  fail("cmake --install --prefix failed")
+endif()
+check_tree("${prefix}" "${prefix}")
+
+# A staged install, as a package build makes it: the files go under DESTDIR, the paths name the prefix.
+set(ENV{DESTDIR} "${SCRATCH_DIR}/stage")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix /usr
+                RESULT_VARIABLE staged_failed)
+unset(ENV{DESTDIR})
+if(staged_failed)
+  fail("cmake --install with DESTDIR failed")
+endif()
+check_tree("${SCRATCH_DIR}/stage/usr" "/usr")
+
+file(REMOVE_RECURSE "${SCRATCH_DIR}")
