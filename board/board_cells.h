@@ -16,6 +16,7 @@ struct BoardCells {
 void SetCellSize(BoardCells& cells, const TCanvas& board);
 
 // nearest(v): the integer nearest to v, an exact half to even; v is formed in long double.
+// Values beyond +-9e18 give +-9e18, and NaN gives 0.
 std::int64_t Nearest(long double v);
 
 }  // namespace zorvant

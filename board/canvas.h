@@ -64,6 +64,10 @@ public:
     const std::uint32_t* Xrgb32() const { return pixels_.data(); }
 
 private:
+    void FillSpan(std::int64_t y, std::int64_t x_from, std::int64_t x_to, std::uint32_t pixel);
+    void TraceLine(TPoint from, TPoint to);
+    void FillPolygon(const std::array<TPoint, 4>& points);
+
     int width_;
     int height_;
     std::vector<std::uint32_t> pixels_;
