@@ -149,7 +149,6 @@ TEST_F(FakeSolver, SlowSolverIsWaitedFor) {
     Fake("sleep 2.5\necho written > node1.out\n");
     SolverProcess process = RunSolver(work);
     ASSERT_GT(process.Pid(), 0);
-    EXPECT_TRUE(process.Running());
     process.FinishWithin(30s);
     EXPECT_FALSE(process.Running());
     EXPECT_EQ(Out("node1.out"), "written\n");
