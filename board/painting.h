@@ -19,7 +19,8 @@ inline constexpr std::int32_t kToolSmallErase = 4;
 void FillGridCell(TCanvas& board, const BoardCells& cells, std::int64_t m, std::int64_t n);
 
 // One pointer move: sets the brush from tool, makes it solid, and paints the brush's
-// cells at (x, y) when a stroke is in progress (stroke_tool != 0).
+// cells at (x, y) when a stroke is in progress (stroke_tool != 0). Painting before the cell
+// size is set throws GameError "Floating point division by zero".
 void PaintMove(TCanvas& board, const BoardCells& cells, std::int32_t tool, std::int32_t stroke_tool, int x, int y);
 
 }  // namespace zorvant
