@@ -1,0 +1,45 @@
+// Result lines: time first when asked, then each node's DOFs in the given order, single blanks, LF.
+#include "fem/node_recorder.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "fem/fem_error.h"
+#include "fem/number_output.h"
+
+namespace fem {
+
+NodeRecorder::NodeRecorder(NodeRecorderSpec spec) : spec_(std::move(spec)) {
+    file_.reset(std::fopen(spec_.file.c_str(), "wb"));
+    if (!file_) {
+        const int error = errno;
+        throw FemError("cannot create file \"" + spec_.file + "\": " + std::strerror(error));
+    }
+}
+
+std::string NodeRecorder::Line(const Model& model) const {
+    std::string line;
+    line.reserve(16 * (1 + spec_.nodes.size() * spec_.dofs.size()));
+    const auto append = [&](double value) {
+        if (!line.empty()) line += ' ';
+        AppendNumber(line, value, spec_.precision);
+    };
+    if (spec_.with_time) append(model.Time());
+    for (const std::size_t index : spec_.nodes) {
+        const Node& node = model.Nodes()[index];
+        const NodeVector& values = spec_.response == NodeResponse::Displacement ? node.displacement : node.reaction;
+        for (const int dof : spec_.dofs) append(values(dof));
+    }
+    return line;
+}
+
+void NodeRecorder::Record(const Model& model) {
+    std::string line = Line(model);
+    line += '\n';
+    if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() || std::fflush(file_.get()) != 0) {
+        const int error = errno;
+        throw FemError("cannot write to file \"" + spec_.file + "\": " + std::strerror(error));
+    }
+}
+
+}  // namespace fem

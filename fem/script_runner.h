@@ -1,0 +1,25 @@
+// Runs a solver script in an embedded Tcl interpreter that knows the solver's commands.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace fem {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitScriptError = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitAnalysisFailed = 3;
+
+// Lets Tcl find itself and its library; call with argv[0] before the first script (later calls do nothing).
+void InitialiseTcl(const char* program);
+
+// Runs the file; messages (errors, analysis reports) go to `messages`. Returns the exit status:
+// kExitSuccess only when the script ran to its end without a Tcl error and no analysis failed.
+// A missing file is looked for once more ignoring letter case, as on the platform the game came from.
+int RunScriptFile(const std::string& path, std::ostream& messages);
+
+// The same for script text given directly.
+int RunScriptText(const std::string& script, std::ostream& messages);
+
+}  // namespace fem

@@ -1,0 +1,33 @@
+// Shell sections: stress resultants of a shell's reference surface from its generalised strains.
+#pragma once
+
+#include <Eigen/Core>
+
+#include "fem/material.h"
+
+namespace fem {
+
+// Strains [e11, e22, g12, k11, k22, k12, g13, g23] to resultants [n11, n22, n12, m11, m22, m12, q13, q23].
+using SectionStiffness = Eigen::Matrix<double, 8, 8>;
+
+class ShellSection {
+public:
+    virtual ~ShellSection() = default;
+    virtual SectionStiffness Stiffness() const = 0;
+};
+
+// A homogeneous plate of thickness h made of plate fibres, integrated through the thickness.
+class PlateFiberSection final : public ShellSection {
+public:
+    // Throws when the thickness is not positive.
+    PlateFiberSection(const PlateFiberTangent& fibre, double thickness);
+    SectionStiffness Stiffness() const override { return stiffness_; }
+
+private:
+    SectionStiffness stiffness_;
+};
+
+// Transverse shear correction of a homogeneous plate.
+inline constexpr double kShearCorrection = 5.0 / 6.0;
+
+}  // namespace fem

@@ -1,0 +1,182 @@
+// ShellMITC4 after Dvorkin-Bathe (assumed transverse shear tied at the edge midpoints) with the
+// Hughes-Brezzi drilling rotation; flat geometry in the element's own basis, 2 x 2 Gauss points.
+#include "fem/shell_mitc4.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+
+#include "fem/fem_error.h"
+
+namespace fem {
+
+namespace {
+
+using LocalRow = Eigen::Matrix<double, 1, 24>;
+using StrainMatrix = Eigen::Matrix<double, 8, 24>;
+
+// Local DOF order per node.
+constexpr int U = 0, V = 1, W = 2, RX = 3, RY = 4, RZ = 5;
+
+constexpr std::array<double, 4> kXiNode{-1.0, 1.0, 1.0, -1.0};
+constexpr std::array<double, 4> kEtaNode{-1.0, -1.0, 1.0, 1.0};
+
+int Dof(int node, int component) { return kDofsPerNode * node + component; }
+
+struct PlaneCorners {
+    std::array<double, 4> x;
+    std::array<double, 4> y;
+};
+
+// e1 along the mean of sides 1-2 and 4-3, e3 normal to it and the mean of sides 1-4 and 2-3.
+Eigen::Matrix3d LocalBasis(const std::array<Eigen::Vector3d, 4>& c) {
+    const Eigen::Vector3d along = (c[1] - c[0]) + (c[2] - c[3]);
+    const Eigen::Vector3d across = (c[3] - c[0]) + (c[2] - c[1]);
+    const Eigen::Vector3d normal = along.cross(across);
+    const double size = std::max(along.squaredNorm(), across.squaredNorm());
+    if (!(size > 0.0) || !(normal.squaredNorm() > 1e-20 * size * size)) {
+        throw FemError("the four nodes do not span a surface (they coincide or lie on one line)");
+    }
+    Eigen::Matrix3d axes;
+    axes.row(0) = along.normalized();
+    axes.row(2) = normal.normalized();
+    axes.row(1) = axes.row(2).cross(axes.row(0));
+    return axes;
+}
+
+PlaneCorners ProjectCorners(const std::array<Eigen::Vector3d, 4>& c, const Eigen::Matrix3d& axes) {
+    const Eigen::Vector3d centre = 0.25 * (c[0] + c[1] + c[2] + c[3]);
+    PlaneCorners plane{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Eigen::Vector3d local = axes * (c[i] - centre);
+        plane.x[i] = local.x();
+        plane.y[i] = local.y();
+    }
+    return plane;
+}
+
+// Every corner must turn the same way, else the quadrilateral is degenerate, concave or crossed.
+void CheckConvex(const PlaneCorners& p) {
+    double longest = 0.0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t j = (i + 1) % 4;
+        longest = std::max(longest, std::hypot(p.x[j] - p.x[i], p.y[j] - p.y[i]));
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t next = (i + 1) % 4;
+        const std::size_t prev = (i + 3) % 4;
+        const double turn = (p.x[next] - p.x[i]) * (p.y[prev] - p.y[i]) - (p.y[next] - p.y[i]) * (p.x[prev] - p.x[i]);
+        if (!(turn > 1e-10 * longest * longest)) {
+            throw FemError("the four nodes do not form a proper quadrilateral in the given order: the corner at node " +
+                           std::to_string(i + 1) +
+                           " of the element is flat or turned inwards (three nodes on a line, a concave shape or "
+                           "the nodes not in order around the element)");
+        }
+    }
+}
+
+// Covariant transverse shear along one edge from node a to node b, as a row over the local DOFs.
+LocalRow EdgeShear(const PlaneCorners& p, int a, int b) {
+    const auto ia = static_cast<std::size_t>(a);
+    const auto ib = static_cast<std::size_t>(b);
+    const double dx = 0.5 * (p.x[ib] - p.x[ia]);
+    const double dy = 0.5 * (p.y[ib] - p.y[ia]);
+    LocalRow row = LocalRow::Zero();
+    row(Dof(a, W)) = -0.5;
+    row(Dof(b, W)) = 0.5;
+    for (const int n : {a, b}) {
+        row(Dof(n, RY)) = 0.5 * dx;
+        row(Dof(n, RX)) = -0.5 * dy;
+    }
+    return row;
+}
+
+struct TyingStrains {
+    LocalRow xi_bottom;  // edge 1-2, eta = -1
+    LocalRow xi_top;     // edge 4-3, eta = +1
+    LocalRow eta_left;   // edge 1-4, xi = -1
+    LocalRow eta_right;  // edge 2-3, xi = +1
+};
+
+TyingStrains Tying(const PlaneCorners& p) {
+    return {EdgeShear(p, 0, 1), EdgeShear(p, 3, 2), EdgeShear(p, 0, 3), EdgeShear(p, 1, 2)};
+}
+
+ShellMITC4::Stiffness24 LocalStiffness(const PlaneCorners& p, const SectionStiffness& section) {
+    const Eigen::Matrix3d membrane = section.topLeftCorner<3, 3>();
+    const double drilling_penalty = Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d>(membrane).eigenvalues().minCoeff();
+    const TyingStrains tying = Tying(p);
+    const double g = 1.0 / std::sqrt(3.0);
+
+    ShellMITC4::Stiffness24 k = ShellMITC4::Stiffness24::Zero();
+    for (const double xi : {-g, g}) {
+        for (const double eta : {-g, g}) {
+            std::array<double, 4> shape{}, d_xi{}, d_eta{};
+            for (std::size_t i = 0; i < 4; ++i) {
+                shape[i] = 0.25 * (1.0 + xi * kXiNode[i]) * (1.0 + eta * kEtaNode[i]);
+                d_xi[i] = 0.25 * kXiNode[i] * (1.0 + eta * kEtaNode[i]);
+                d_eta[i] = 0.25 * kEtaNode[i] * (1.0 + xi * kXiNode[i]);
+            }
+            Eigen::Matrix2d jacobian = Eigen::Matrix2d::Zero();  // rows d/dxi, d/deta; columns x, y
+            for (std::size_t i = 0; i < 4; ++i) {
+                jacobian(0, 0) += d_xi[i] * p.x[i];
+                jacobian(0, 1) += d_xi[i] * p.y[i];
+                jacobian(1, 0) += d_eta[i] * p.x[i];
+                jacobian(1, 1) += d_eta[i] * p.y[i];
+            }
+            const double det = jacobian.determinant();
+            const Eigen::Matrix2d inverse = jacobian.inverse();
+
+            StrainMatrix b = StrainMatrix::Zero();
+            LocalRow drill = LocalRow::Zero();
+            for (int i = 0; i < 4; ++i) {
+                const auto s = static_cast<std::size_t>(i);
+                const double nx = inverse(0, 0) * d_xi[s] + inverse(0, 1) * d_eta[s];
+                const double ny = inverse(1, 0) * d_xi[s] + inverse(1, 1) * d_eta[s];
+                b(0, Dof(i, U)) = nx;
+                b(1, Dof(i, V)) = ny;
+                b(2, Dof(i, U)) = ny;
+                b(2, Dof(i, V)) = nx;
+                b(3, Dof(i, RY)) = nx;
+                b(4, Dof(i, RX)) = -ny;
+                b(5, Dof(i, RY)) = ny;
+                b(5, Dof(i, RX)) = -nx;
+                drill(Dof(i, U)) = -0.5 * ny;
+                drill(Dof(i, V)) = 0.5 * nx;
+                drill(Dof(i, RZ)) = -shape[s];
+            }
+            // Assumed covariant shear, then to Cartesian components.
+            const LocalRow shear_xi = 0.5 * (1.0 - eta) * tying.xi_bottom + 0.5 * (1.0 + eta) * tying.xi_top;
+            const LocalRow shear_eta = 0.5 * (1.0 - xi) * tying.eta_left + 0.5 * (1.0 + xi) * tying.eta_right;
+            b.row(6) = inverse(0, 0) * shear_xi + inverse(0, 1) * shear_eta;
+            b.row(7) = inverse(1, 0) * shear_xi + inverse(1, 1) * shear_eta;
+
+            k.noalias() += (b.transpose() * section * b) * det;
+            k.noalias() += (drilling_penalty * det) * (drill.transpose() * drill);
+        }
+    }
+    return k;
+}
+
+}  // namespace
+
+ShellMITC4::ShellMITC4(int tag, const std::array<std::size_t, 4>& nodes, const std::array<Eigen::Vector3d, 4>& corners,
+                       const ShellSection& section)
+    : tag_(tag), nodes_(nodes), axes_(LocalBasis(corners)) {
+    const PlaneCorners plane = ProjectCorners(corners, axes_);
+    CheckConvex(plane);
+    const Stiffness24 local = LocalStiffness(plane, section.Stiffness());
+
+    // Each node's translation and rotation triple turns with the same rotation.
+    Stiffness24 transform = Stiffness24::Zero();
+    for (int block = 0; block < 8; ++block) transform.block<3, 3>(3 * block, 3 * block) = axes_;
+    stiffness_ = transform.transpose() * local * transform;
+    // Round-off must not make the assembled matrix unsymmetric.
+    stiffness_ = 0.5 * (stiffness_ + stiffness_.transpose()).eval();
+}
+
+Eigen::VectorXd ShellMITC4::ResistingForce(const Eigen::VectorXd& displacements) const {
+    return stiffness_ * displacements;
+}
+
+}  // namespace fem

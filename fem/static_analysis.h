@@ -1,0 +1,23 @@
+// Static analysis under load control: the steps of "analyze".
+#pragma once
+
+#include <functional>
+#include <ostream>
+
+#include "fem/analysis_options.h"
+#include "fem/model.h"
+
+namespace fem {
+
+// analyze's results, as the solver language has them: 0 on success, negative on failure.
+inline constexpr int kAnalysisSucceeded = 0;
+inline constexpr int kAnalysisUnstable = -2;
+inline constexpr int kAnalysisNotConverged = -3;
+
+// Runs `steps` load steps. After each converged step the model holds the new state and
+// on_converged_step runs (the recorders). A failed step leaves the last converged state in place,
+// explains itself on messages and ends the run with a negative result.
+int RunStaticAnalysis(Model& model, const AnalysisOptions& options, int steps, std::ostream& messages,
+                      const std::function<void()>& on_converged_step);
+
+}  // namespace fem

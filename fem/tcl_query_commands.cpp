@@ -1,0 +1,71 @@
+// nodeDisp, nodeReaction, getTime, reactions and the script's exit.
+#include <string>
+
+#include "fem/fem_error.h"
+#include "fem/tcl_command.h"
+
+namespace fem {
+
+namespace {
+
+// One DOF as a number, or all six as a list.
+void SetNodeValues(const CommandArgs& args, const NodeVector& values) {
+    if (args.Size() == 3) {
+        const int dof = args.Integer(2, "DOF");
+        if (dof < 1 || dof > kDofsPerNode) throw FemError("argument 2 (DOF): expected 1 to 6 but got " + std::to_string(dof));
+        args.SetResult(values(dof - 1));
+        return;
+    }
+    Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+    for (int d = 0; d < kDofsPerNode; ++d) Tcl_ListObjAppendElement(args.Interp(), list, Tcl_NewDoubleObj(values(d)));
+    Tcl_SetObjResult(args.Interp(), list);
+}
+
+int NodeDispCommand(SolverSession& session, const CommandArgs& args) {
+    RequireModel(session);
+    args.ExpectArguments(1, 2, "nodeDisp nodeTag ?dof?");
+    const Node& node = session.model.Nodes()[session.model.NodeIndex(args.Integer(1, "node tag"))];
+    SetNodeValues(args, node.displacement);
+    return TCL_OK;
+}
+
+int NodeReactionCommand(SolverSession& session, const CommandArgs& args) {
+    RequireModel(session);
+    args.ExpectArguments(1, 2, "nodeReaction nodeTag ?dof?");
+    const Node& node = session.model.Nodes()[session.model.NodeIndex(args.Integer(1, "node tag"))];
+    SetNodeValues(args, node.reaction);
+    return TCL_OK;
+}
+
+int ReactionsCommand(SolverSession&, const CommandArgs& args) {
+    // Reactions are kept up to date after every converged step; the command exists for scripts that ask.
+    args.ExpectArguments(0, 1, "reactions ?-dynamic?");
+    return TCL_OK;
+}
+
+int GetTimeCommand(SolverSession& session, const CommandArgs& args) {
+    args.ExpectArguments(0, 0, "getTime");
+    args.SetResult(session.model.Time());
+    return TCL_OK;
+}
+
+// Ends the script like an error that no caller handles, so the program still reports failed analyses.
+int ExitCommand(SolverSession& session, const CommandArgs& args) {
+    args.ExpectArguments(0, 1, "exit ?returnCode?");
+    session.exit_code = args.Size() > 1 ? args.Integer(1, "return code") : 0;
+    Tcl_SetObjResult(args.Interp(), Tcl_NewStringObj("exit", -1));
+    Tcl_SetErrorCode(args.Interp(), "FEM", "EXIT", nullptr);
+    return TCL_ERROR;
+}
+
+}  // namespace
+
+void RegisterQueryCommands(Tcl_Interp* interp, SolverSession& session) {
+    Register<NodeDispCommand>(interp, session, "nodeDisp");
+    Register<NodeReactionCommand>(interp, session, "nodeReaction");
+    Register<ReactionsCommand>(interp, session, "reactions");
+    Register<GetTimeCommand>(interp, session, "getTime");
+    Register<ExitCommand>(interp, session, "exit");
+}
+
+}  // namespace fem

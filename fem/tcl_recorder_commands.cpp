@@ -1,0 +1,120 @@
+// recorder Node.
+#include <memory>
+#include <string>
+
+#include "fem/fem_error.h"
+#include "fem/tcl_command.h"
+
+namespace fem {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "recorder Node -file name ?-time? ?-precision n? (-node n1 n2 ... | -nodeRange first last) -dof d1 d2 ... "
+    "disp|reaction";
+
+bool IsInteger(const CommandArgs& args, std::size_t index) {
+    int value = 0;
+    return index < args.Size() && Tcl_GetIntFromObj(nullptr, args.Object(index), &value) == TCL_OK;
+}
+
+// Reads integers from index on for as long as there are any; returns the index after them.
+std::size_t IntegerList(const CommandArgs& args, std::size_t index, std::string_view what, std::vector<int>& values) {
+    while (IsInteger(args, index)) values.push_back(args.Integer(index++, what));
+    return index;
+}
+
+int NodeRecorderCommand(SolverSession& session, const CommandArgs& args) {
+    NodeRecorderSpec spec;
+    bool has_file = false;
+    bool has_nodes = false;
+    std::vector<int> node_tags;
+    std::vector<int> dofs;
+    std::size_t i = 2;
+    const std::size_t last = args.Size() - 1;
+    if (args.Size() < 3) throw FemError(std::string("wrong number of arguments, expected: ") + std::string(kUsage));
+    while (i < last) {
+        const std::string_view option = args.Word(i);
+        if (option == "-file") {
+            args.Require(i + 1, "file name after -file");
+            spec.file = std::string(args.Word(i + 1));
+            has_file = true;
+            i += 2;
+        } else if (option == "-time") {
+            spec.with_time = true;
+            ++i;
+        } else if (option == "-precision") {
+            spec.precision = args.Integer(i + 1, "significant digits after -precision");
+            if (spec.precision < 1 || spec.precision > 30) {
+                throw FemError("argument " + std::to_string(i + 1) + " (significant digits after -precision): expected 1 to 30 but got " +
+                               std::to_string(spec.precision));
+            }
+            i += 2;
+        } else if (option == "-node") {
+            const std::size_t end = IntegerList(args, i + 1, "node tag after -node", node_tags);
+            if (end == i + 1) throw FemError("argument " + std::to_string(i + 1) + " (node tag after -node): expected at least one node tag");
+            has_nodes = true;
+            i = end;
+        } else if (option == "-nodeRange") {
+            const int first = args.Integer(i + 1, "first node tag after -nodeRange");
+            const int final_tag = args.Integer(i + 2, "last node tag after -nodeRange");
+            if (final_tag < first) {
+                throw FemError("-nodeRange " + std::to_string(first) + " " + std::to_string(final_tag) +
+                               ": the last node tag is smaller than the first");
+            }
+            std::size_t found = 0;
+            for (int tag = first; tag <= final_tag; ++tag) {
+                if (session.model.HasNode(tag)) {
+                    node_tags.push_back(tag);
+                    ++found;
+                }
+            }
+            if (found == 0) {
+                throw FemError("-nodeRange " + std::to_string(first) + " " + std::to_string(final_tag) +
+                               ": there is no node with a tag in this range");
+            }
+            has_nodes = true;
+            i += 3;
+        } else if (option == "-dof") {
+            const std::size_t end = IntegerList(args, i + 1, "DOF after -dof", dofs);
+            if (end == i + 1) throw FemError("argument " + std::to_string(i + 1) + " (DOF after -dof): expected at least one DOF");
+            i = end;
+        } else {
+            throw FemError("unknown option \"" + std::string(option) + "\", expected: " + std::string(kUsage));
+        }
+    }
+    if (i != last) throw FemError("the response type (disp or reaction) is missing at the end, expected: " + std::string(kUsage));
+    const std::string_view response = args.Word(last);
+    if (response == "disp") {
+        spec.response = NodeResponse::Displacement;
+    } else if (response == "reaction") {
+        spec.response = NodeResponse::Reaction;
+    } else {
+        throw FemError("unknown response \"" + std::string(response) + "\", expected disp or reaction");
+    }
+    if (!has_file) throw FemError("-file is missing, expected: " + std::string(kUsage));
+    if (!has_nodes) throw FemError("no nodes given: use -node or -nodeRange");
+    if (dofs.empty()) throw FemError("-dof is missing, expected: " + std::string(kUsage));
+    for (const int tag : node_tags) spec.nodes.push_back(session.model.NodeIndex(tag));
+    for (const int dof : dofs) {
+        if (dof < 1 || dof > kDofsPerNode) throw FemError("-dof " + std::to_string(dof) + ": a DOF is 1 to 6");
+        spec.dofs.push_back(dof - 1);
+    }
+    session.recorders.push_back(std::make_unique<NodeRecorder>(std::move(spec)));
+    return TCL_OK;
+}
+
+int RecorderCommand(SolverSession& session, const CommandArgs& args) {
+    RequireModel(session);
+    args.Require(1, "recorder type");
+    if (args.Word(1) == "Node") return NodeRecorderCommand(session, args);
+    throw FemError("unknown recorder type \"" + std::string(args.Word(1)) + "\", expected Node");
+}
+
+}  // namespace
+
+void RegisterRecorderCommands(Tcl_Interp* interp, SolverSession& session) {
+    Register<RecorderCommand>(interp, session, "recorder");
+}
+
+}  // namespace fem
