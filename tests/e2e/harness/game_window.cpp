@@ -1,0 +1,167 @@
+// Driving the game window with xdotool and watching it with screenshots.
+#include "tests/e2e/harness/game_window.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/e2e/harness/expected_board.h"
+
+namespace zorvant::e2e {
+namespace {
+
+std::filesystem::path FreshFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zorvant-e2e-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder from " + pattern);
+    return pattern;
+}
+
+// xdotool sleeps between pointer moves, so that the game handles each move on its own.
+constexpr const char* kMovePause = "0.004";
+
+}  // namespace
+
+const ControlPlace& LevelButton(int level) {
+    static constexpr const ControlPlace* kButtons[] = {&controls::Button12, &controls::Button2, &controls::Button3,
+                                                       &controls::Button5, &controls::Button6};
+    if (level < 1 || level > 5) throw std::invalid_argument("no level " + std::to_string(level));
+    return *kButtons[level - 1];
+}
+
+const ControlPlace& BrushButton(Brush brush) {
+    switch (brush) {
+        case Brush::LargeDraw: return controls::Button7;
+        case Brush::SmallDraw: return controls::Button11;
+        case Brush::LargeErase: return controls::Button14;
+        case Brush::SmallErase: return controls::Button13;
+    }
+    throw std::invalid_argument("no such brush");
+}
+
+const char* VerdictName(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Win: return "win (blue)";
+        case Verdict::GameOver: return "GAME OVER (red)";
+        case Verdict::None: break;
+    }
+    return "no verdict";
+}
+
+GameWindow::GameWindow(const std::filesystem::path& bin_dir) : folder_(FreshFolder()) {
+    for (const char* program : {"zorvant", "opensees.exe"}) {
+        std::filesystem::copy_file(bin_dir / program, folder_ / program);
+    }
+    // Started from its own folder, as a player starts it; Qt on the real X display, unscaled.
+    game_ = ChildProcess({(folder_ / "zorvant").string()}, folder_,
+                         {"QT_QPA_PLATFORM=xcb", "QT_ENABLE_HIGHDPI_SCALING=0", "QT_SCALE_FACTOR=1"});
+    const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
+    for (;;) {
+        const auto ids = FindWindows(game_.Pid(), kCaption);
+        if (!ids.empty()) {
+            window_id_ = ids.front();
+            break;
+        }
+        if (!game_.Running()) throw std::runtime_error("the game ended before its window appeared");
+        if (std::chrono::steady_clock::now() > deadline) {
+            throw std::runtime_error("no window captioned \"ZORVANT(by Tessmar)\" appeared");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    geometry_ = GetWindowGeometry(window_id_);
+}
+
+GameWindow::~GameWindow() {
+    game_.Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void GameWindow::Click(const ControlPlace& control) {
+    const int x = ScreenX(control.left + control.width / 2);
+    const int y = ScreenY(control.top + control.height / 2);
+    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "sleep", "0.05", "click", "1"});
+}
+
+void GameWindow::Paint(const Stroke& stroke) {
+    if (brush_ != stroke.brush) {
+        Click(BrushButton(stroke.brush));
+        brush_ = stroke.brush;
+    }
+    const int left = ScreenX(controls::kBoardLeft);
+    const int top = ScreenY(controls::kBoardTop);
+    std::vector<std::string> chain;
+    const auto move = [&](const BoardPoint& p) {
+        chain.insert(chain.end(), {"mousemove", std::to_string(left + p.x), std::to_string(top + p.y)});
+    };
+    move(stroke.points.front());
+    chain.insert(chain.end(), {"sleep", "0.05", "mousedown", "1", "sleep", "0.02"});
+    for (std::size_t i = 1; i < stroke.points.size(); ++i) {
+        move(stroke.points[i]);
+        chain.insert(chain.end(), {"sleep", kMovePause});
+    }
+    chain.insert(chain.end(), {"sleep", "0.02", "mouseup", "1"});
+    Xdotool(chain);
+}
+
+void GameWindow::Keys(const std::vector<std::string>& keys) {
+    Xdotool({"windowfocus", window_id_});
+    for (const auto& key : keys) Xdotool({"key", key, "sleep", "0.05"});
+}
+
+Screenshot GameWindow::CaptureBoard() const {
+    return CaptureClient(controls::kBoardLeft, controls::kBoardTop, kBoardWidth, kBoardHeight);
+}
+
+Screenshot GameWindow::CaptureClient(int left, int top, int width, int height) const {
+    return CaptureScreen(ScreenX(left), ScreenY(top), width, height);
+}
+
+Screenshot GameWindow::WaitForBoard(const std::function<bool(const Screenshot&)>& accepted,
+                                    std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        Screenshot shot = CaptureBoard();
+        if (accepted(shot) || std::chrono::steady_clock::now() > deadline) return shot;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+}
+
+Verdict GameWindow::VerdictOn(const Screenshot& board) {
+    // The label's glyphs hold many pixels of the exact text colour; the board never shows pure blue
+    // or red up there (level cells lie far lower and deformed drawings sag downwards).
+    int blue = 0;
+    int red = 0;
+    for (int y = controls::kVerdictTop; y < controls::kVerdictTop + 50; ++y) {
+        for (int x = controls::kVerdictLeft; x < board.Width(); ++x) {
+            blue += board.At(x, y) == kBlue ? 1 : 0;
+            red += board.At(x, y) == kRed ? 1 : 0;
+        }
+    }
+    constexpr int kGlyphPixels = 100;
+    if (blue >= kGlyphPixels && red == 0) return Verdict::Win;
+    if (red >= kGlyphPixels && blue == 0) return Verdict::GameOver;
+    return Verdict::None;
+}
+
+std::optional<std::string> GameWindow::ErrorBox() const {
+    const auto ids = FindWindows(game_.Pid(), kErrorBoxTitle);
+    if (ids.empty()) return std::nullopt;
+    return ids.front();
+}
+
+long GameWindow::ResidentKib() const {
+    std::ifstream status("/proc/" + std::to_string(game_.Pid()) + "/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmRSS:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    }
+    return -1;
+}
+
+}  // namespace zorvant::e2e

@@ -1,0 +1,106 @@
+// The real game, started from a copy of the build's program folder and played through X.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "tests/e2e/harness/child_process.h"
+#include "tests/e2e/harness/screen.h"
+#include "tests/e2e/harness/strokes.h"
+
+namespace zorvant::e2e {
+
+// A control's place in the window's client area, as the window's layout puts it.
+struct ControlPlace {
+    const char* name;
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+namespace controls {
+inline constexpr ControlPlace Button8{"RESTART", 832, 432, 121, 25};
+inline constexpr ControlPlace Button9{"ANALYSIS", 832, 464, 121, 25};
+inline constexpr ControlPlace Button1{"MODIFY", 832, 496, 121, 25};
+inline constexpr ControlPlace Button12{"LEVEL 1", 832, 16, 121, 25};
+inline constexpr ControlPlace Button2{"LEVEL 2", 832, 48, 121, 25};
+inline constexpr ControlPlace Button3{"LEVEL 3", 832, 80, 121, 25};
+inline constexpr ControlPlace Button5{"LEVEL 4", 832, 112, 121, 25};
+inline constexpr ControlPlace Button6{"LEVEL 5", 832, 144, 121, 25};
+inline constexpr ControlPlace Button7{"DRAW STRU (large)", 864, 536, 89, 25};
+inline constexpr ControlPlace Button11{"DRAW STRU (small)", 864, 568, 89, 25};
+inline constexpr ControlPlace Button14{"ERASE STRU (large)", 864, 600, 89, 25};
+inline constexpr ControlPlace Button13{"ERASE STRU (small)", 864, 632, 89, 25};
+// Image1 inside Panel1 (16, 56) and its 1-pixel frame.
+inline constexpr int kBoardLeft = 17;
+inline constexpr int kBoardTop = 57;
+// Label4 starts at (8, 8) in Panel1: board pixel (7, 7).
+inline constexpr int kVerdictLeft = 7;
+inline constexpr int kVerdictTop = 7;
+}  // namespace controls
+
+const ControlPlace& LevelButton(int level);
+const ControlPlace& BrushButton(Brush brush);
+
+enum class Verdict { None, Win, GameOver };
+const char* VerdictName(Verdict verdict);
+
+inline constexpr auto kScreenTimeout = std::chrono::seconds(10);
+inline constexpr auto kAnalysisTimeout = std::chrono::seconds(30);
+
+inline constexpr const char* kCaption = "ZORVANT(by Tessmar)";
+// The error box is titled with the application title: the executable's name.
+inline constexpr const char* kErrorBoxTitle = "zorvant";
+
+class GameWindow {
+public:
+    // Copies zorvant and opensees.exe from bin_dir into a fresh folder, starts the game there and
+    // waits until its window is mapped.
+    explicit GameWindow(const std::filesystem::path& bin_dir);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    const std::string& WindowId() const { return window_id_; }
+    const WindowGeometry& Geometry() const { return geometry_; }
+    const std::filesystem::path& Folder() const { return folder_; }
+    int Pid() const { return game_.Pid(); }
+    bool Running() { return game_.Running(); }
+
+    // Screen position of a client-area point and of a board pixel.
+    int ScreenX(int client_x) const { return geometry_.x + client_x; }
+    int ScreenY(int client_y) const { return geometry_.y + client_y; }
+
+    void Click(const ControlPlace& control);
+    void SelectLevel(int level) { Click(LevelButton(level)); }
+    // Picks the stroke's brush if it is not the one picked last, then plays the stroke.
+    void Paint(const Stroke& stroke);
+    // Key presses (xdotool key names) into the focused game window.
+    void Keys(const std::vector<std::string>& keys);
+
+    Screenshot CaptureBoard() const;
+    Screenshot CaptureClient(int left, int top, int width, int height) const;
+    // Takes board shots until accepted returns true or the time is up; returns the last shot.
+    Screenshot WaitForBoard(const std::function<bool(const Screenshot&)>& accepted,
+                            std::chrono::milliseconds timeout = kScreenTimeout) const;
+    // Verdict label colour: blue text for a win, red for "GAME OVER !", nothing while hidden.
+    static Verdict VerdictOn(const Screenshot& board);
+    // The error box's window id, if one is open.
+    std::optional<std::string> ErrorBox() const;
+
+    // VmRSS of the game, in KiB.
+    long ResidentKib() const;
+
+private:
+    std::filesystem::path folder_;
+    ChildProcess game_;
+    std::string window_id_;
+    WindowGeometry geometry_;
+    std::optional<Brush> brush_;
+};
+
+}  // namespace zorvant::e2e
