@@ -1,0 +1,45 @@
+// Image1: shows the board raster at 1:1 and reports mouse press, move and release in its pixels.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "board/canvas.h"
+
+namespace zorvant {
+
+struct BoardMouseEvent {
+    Qt::MouseButton button;  // the button pressed or released; NoButton for a move
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers shift;
+    int x;
+    int y;
+};
+
+class BoardImage : public QWidget {
+public:
+    using Handler = std::function<void(const BoardMouseEvent&)>;
+
+    BoardImage(QWidget* parent, const TCanvas& board);
+
+    void OnMouseDown(Handler handler) { mouse_down_ = std::move(handler); }
+    void OnMouseMove(Handler handler) { mouse_move_ = std::move(handler); }
+    void OnMouseUp(Handler handler) { mouse_up_ = std::move(handler); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    static void Report(const Handler& handler, QMouseEvent* event);
+
+    const TCanvas& board_;
+    Handler mouse_down_;
+    Handler mouse_move_;
+    Handler mouse_up_;
+};
+
+}  // namespace zorvant

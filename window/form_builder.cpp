@@ -1,0 +1,98 @@
+// Turning the layout table into widgets.
+#include "window/form_builder.h"
+
+#include <QFrame>
+#include <QWidget>
+#include <string_view>
+#include <vector>
+
+#include "window/board_image.h"
+#include "window/form_button.h"
+#include "window/form_label.h"
+#include "window/form_shape.h"
+
+namespace zorvant {
+
+namespace {
+
+// Liberation Sans has Arial's metrics; it is also the nearest installed face to the
+// desktop's "MS Sans Serif".
+constexpr const char* kSansFace = "Liberation Sans";
+
+QWidget* ParentOf(QWidget& content, const ControlSpec& spec) {
+    if (spec.parent == nullptr) return &content;
+    return content.findChild<QWidget*>(QString::fromLatin1(spec.parent));
+}
+
+QWidget* CreateControl(QWidget* parent, const ControlSpec& spec, const TCanvas& board) {
+    switch (spec.kind) {
+        case ControlKind::Label: {
+            auto* label = new FormLabel(parent);
+            if (spec.font) label->setFont(DesktopFont(*spec.font));
+            label->SetCaption(spec.caption);
+            label->move(spec.left, spec.top);
+            return label;
+        }
+        case ControlKind::Shape: {
+            const RgbColor fill = spec.fill.value_or(RgbColor{255, 255, 255});
+            return new FormShape(parent, spec.figure, QColor(fill.red, fill.green, fill.blue));
+        }
+        case ControlKind::Panel: {
+            auto* panel = new QFrame(parent);
+            panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            panel->setLineWidth(1);
+            panel->setBackgroundRole(QPalette::Button);
+            panel->setAutoFillBackground(true);
+            panel->setFocusPolicy(Qt::NoFocus);
+            return panel;
+        }
+        case ControlKind::Image:
+            return new BoardImage(parent, board);
+        case ControlKind::Button: {
+            auto* button = new FormButton(parent);
+            button->setText(QString::fromLatin1(spec.caption));
+            if (spec.font) button->setFont(DesktopFont(*spec.font));
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QFont DesktopFont(const FontSpec& font) {
+    QFont result(QString::fromLatin1(kSansFace));
+    result.setStyleHint(QFont::SansSerif);
+    result.setPixelSize(font.pixel_size);
+    result.setBold(font.bold);
+    return result;
+}
+
+void BuildForm1Controls(QWidget& content, const TCanvas& board) {
+    // A control whose parent comes later in the table (Label4 in Panel1) is made after it,
+    // which also stacks it above the parent's earlier children (Image1).
+    std::vector<const ControlSpec*> pending;
+    for (const ControlSpec& spec : Form1Controls()) pending.push_back(&spec);
+    std::vector<QWidget*> buttons;
+    while (!pending.empty()) {
+        std::vector<const ControlSpec*> later;
+        for (const ControlSpec* spec : pending) {
+            QWidget* parent = ParentOf(content, *spec);
+            if (parent == nullptr) {
+                later.push_back(spec);
+                continue;
+            }
+            QWidget* control = CreateControl(parent, *spec, board);
+            control->setObjectName(QString::fromLatin1(spec->name));
+            if (spec->kind != ControlKind::Label) control->setGeometry(spec->left, spec->top, spec->width, spec->height);
+            control->setEnabled(spec->enabled);
+            control->setVisible(spec->visible);
+            if (spec->kind == ControlKind::Button) buttons.push_back(control);
+        }
+        if (later.size() == pending.size()) break;  // a parent the table never names
+        pending = std::move(later);
+    }
+    for (std::size_t i = 1; i < buttons.size(); ++i) QWidget::setTabOrder(buttons[i - 1], buttons[i]);
+}
+
+}  // namespace zorvant

@@ -1,0 +1,59 @@
+// The window's fixed layout as data: every control with its place, size, caption, font and state.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace zorvant {
+
+enum class ControlKind { Label, Shape, Panel, Image, Button };
+enum class ShapeFigure { None, Circle, Square };
+
+// A font as the desktop names it: face, em height in pixels, weight.
+struct FontSpec {
+    const char* face;
+    int pixel_size;
+    bool bold;
+};
+
+struct RgbColor {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+};
+
+struct ControlSpec {
+    ControlKind kind;
+    const char* name;
+    const char* parent;  // nullptr: the window's client area
+    int left;
+    int top;
+    int width;   // 0 for labels: they size themselves to their text
+    int height;  // 0 for labels
+    const char* caption;
+    std::optional<FontSpec> font;  // nullopt: the window font
+    ShapeFigure figure;
+    std::optional<RgbColor> fill;
+    bool visible;
+    bool enabled;
+};
+
+struct FormSpec {
+    const char* caption;
+    int left;
+    int top;
+    int client_width;
+    int client_height;
+    FontSpec font;
+    // The area the controls cover, from the client area's origin: below it scroll bars appear.
+    int content_width;
+    int content_height;
+};
+
+const FormSpec& Form1Layout();
+
+// Every control in the order of the layout tables; buttons appear in their tab order.
+std::span<const ControlSpec> Form1Controls();
+
+}  // namespace zorvant
