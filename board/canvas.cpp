@@ -33,6 +33,13 @@ Wide CeilDiv(Wide a, Wide b) {
     return (a % b != 0 && a > 0) ? q + 1 : q;
 }
 
+// Smallest integer >= v, for v already clamped near the raster. In double: converting a long
+// double to an integer switches the x87 rounding mode, which costs more than the whole fill.
+std::int64_t CeilSmall(double v) {
+    const auto t = static_cast<std::int64_t>(v);
+    return static_cast<double>(t) < v ? t + 1 : t;
+}
+
 }  // namespace
 
 TCanvas::TCanvas(int width, int height)
@@ -129,9 +136,11 @@ void TCanvas::TraceLine(TPoint from, TPoint to) {
     const std::int64_t offset_min = minor_sign > 0 ? -minor_start : minor_start - (minor_size - 1);
     const std::int64_t offset_max = minor_sign > 0 ? minor_size - 1 - minor_start : minor_start;
     if (offset_min > offset_max) return;
+    const std::int64_t minor_end = minor_start + minor_sign * minor;
+    const bool minor_stays_on = minor_start >= 0 && minor_start < minor_size && minor_end >= 0 && minor_end < minor_size;
     if (minor == 0) {
         if (offset_min > 0 || offset_max < 0) return;
-    } else {
+    } else if (!minor_stays_on) {
         // offset(i) >= offset_min  <=>  i >= ceil((2 n offset_min - n) / (2 minor)), likewise above.
         const Wide two_n = Wide{2} * n;
         const Wide two_minor = Wide{2} * minor;
@@ -143,9 +152,13 @@ void TCanvas::TraceLine(TPoint from, TPoint to) {
     }
 
     // Bresenham from the first visible step on: offset and remainder of (2 i minor + n) / (2 n).
-    const Wide start_numerator = Wide{2} * first * minor + n;
-    std::int64_t offset = static_cast<std::int64_t>(start_numerator / (Wide{2} * n));
-    std::int64_t remainder = static_cast<std::int64_t>(start_numerator % (Wide{2} * n));
+    std::int64_t offset = 0;
+    std::int64_t remainder = n;
+    if (first > 0) {
+        const Wide start_numerator = Wide{2} * first * minor + n;
+        offset = static_cast<std::int64_t>(start_numerator / (Wide{2} * n));
+        remainder = static_cast<std::int64_t>(start_numerator % (Wide{2} * n));
+    }
     const std::uint32_t pen = ToXrgb32(pen_color_);
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t along = major_start + major_sign * i;
@@ -163,39 +176,49 @@ void TCanvas::TraceLine(TPoint from, TPoint to) {
 
 // Even-odd fill sampled at pixel centres: pixel (x, y) is inside when (x + 0.5, y + 0.5) is.
 void TCanvas::FillPolygon(const std::array<TPoint, 4>& points) {
+    struct Edge {
+        std::int64_t y_from, y_to;  // rows y_from <= y < y_to have their centre on the edge's span
+        long double x_at_centre;    // crossing at the centre of row y_from
+        long double slope;          // change of the crossing per row
+    };
+    std::array<Edge, 4> edges{};
+    std::size_t edge_count = 0;
     std::int64_t y_min = points[0].y;
     std::int64_t y_max = points[0].y;
-    for (const TPoint& p : points) {
-        y_min = std::min<std::int64_t>(y_min, p.y);
-        y_max = std::max<std::int64_t>(y_max, p.y);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TPoint a = points[i];
+        const TPoint b = points[(i + 1) % points.size()];
+        y_min = std::min<std::int64_t>(y_min, a.y);
+        y_max = std::max<std::int64_t>(y_max, a.y);
+        if (a.y == b.y) continue;
+        const TPoint top = a.y < b.y ? a : b;
+        const TPoint bottom = a.y < b.y ? b : a;
+        const long double slope = (static_cast<long double>(bottom.x) - top.x) / (static_cast<long double>(bottom.y) - top.y);
+        edges[edge_count++] = Edge{top.y, bottom.y, top.x + 0.5L * slope, slope};
     }
     const std::int64_t row_from = std::max<std::int64_t>(y_min, 0);
     const std::int64_t row_to = std::min<std::int64_t>(y_max - 1, height_ - 1);
     const std::uint32_t brush = ToXrgb32(brush_color_);
+    const long double lowest = -2.0L;
+    const long double highest = static_cast<long double>(width_) + 2.0L;
     for (std::int64_t y = row_from; y <= row_to; ++y) {
-        const long double centre = static_cast<long double>(y) + 0.5L;
-        std::array<long double, 4> crossings{};
+        std::array<double, 4> crossings{};
         std::size_t count = 0;
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const TPoint a = points[i];
-            const TPoint b = points[(i + 1) % points.size()];
-            if (a.y == b.y) continue;
-            if (centre < std::min(a.y, b.y) || centre > std::max(a.y, b.y)) continue;
-            const long double t = (centre - a.y) / (static_cast<long double>(b.y) - a.y);
-            crossings[count++] = a.x + t * (static_cast<long double>(b.x) - a.x);
+        for (std::size_t i = 0; i < edge_count; ++i) {
+            const Edge& edge = edges[i];
+            if (y < edge.y_from || y >= edge.y_to) continue;
+            const long double x = edge.x_at_centre + static_cast<long double>(y - edge.y_from) * edge.slope;
+            crossings[count++] = static_cast<double>(std::clamp(x, lowest, highest));
         }
         // At most four crossings: an insertion sort is all it takes.
         for (std::size_t k = 1; k < count; ++k) {
             for (std::size_t m = k; m > 0 && crossings[m] < crossings[m - 1]; --m) std::swap(crossings[m], crossings[m - 1]);
         }
+        // Each pair bounds the pixels with left <= x + 0.5 < right.
         for (std::size_t k = 0; k + 1 < count; k += 2) {
-            // Pixels with left <= x + 0.5 < right; clamped first so the conversion stays in range.
-            const long double lowest = -1.0L;
-            const long double highest = static_cast<long double>(width_);
-            const long double left = std::clamp(std::ceil(crossings[k] - 0.5L), lowest, highest);
-            const long double right = std::clamp(std::ceil(crossings[k + 1] - 0.5L) - 1.0L, lowest, highest);
-            FillSpan(y, std::max<std::int64_t>(static_cast<std::int64_t>(left), 0),
-                     std::min<std::int64_t>(static_cast<std::int64_t>(right), width_ - 1), brush);
+            const std::int64_t left = CeilSmall(crossings[k] - 0.5);
+            const std::int64_t right = CeilSmall(crossings[k + 1] - 0.5) - 1;
+            FillSpan(y, std::max<std::int64_t>(left, 0), std::min<std::int64_t>(right, width_ - 1), brush);
         }
     }
 }
