@@ -1,0 +1,79 @@
+// End to end with the real solver program: painted structures analysed by opensees.exe.
+
+#include "window_test_support.h"
+
+namespace zorvant::window_test {
+namespace {
+
+const std::string kBuiltSolver = std::string(ZORVANT_BIN_DIR) + "/opensees.exe";
+
+bool RealSolverBuilt() {
+    return Exists(kBuiltSolver) && ReadFile(kBuiltSolver).find("not built yet") == std::string::npos;
+}
+
+class RealSolverTest : public WindowTest {
+protected:
+    void SetUp() override {
+        if (!RealSolverBuilt()) GTEST_SKIP() << "opensees.exe is not built yet";
+        std::filesystem::copy_file(kBuiltSolver, work_.File("opensees.exe"));
+        WindowTest::SetUp();
+    }
+
+    // Paints every cell of the columns and rows (from the bottom) with the small brush, in one stroke.
+    void PaintCells(int first_column, int last_column, int first_row, int last_row) {
+        Click(Form().Button11);
+        std::vector<QPoint> points;
+        for (int j = first_column; j <= last_column; ++j)
+            for (int k = first_row; k <= last_row; ++k) points.push_back(SamplePoint(j, k));
+        Stroke(Form(), points);
+    }
+
+    std::vector<QString> Analyse() {
+        ErrorBoxCatcher catcher;
+        Click(Form().Button9);
+        std::vector<QString> texts;
+        for (const ShownBox& box : catcher.Boxes()) texts.push_back(box.text);
+        return texts;
+    }
+
+    void ExpectNoWorkFiles() {
+        EXPECT_FALSE(Exists(work_.File("CO.TCL")));
+        for (int k = 1; k <= 21; ++k) EXPECT_FALSE(Exists(work_.File("node" + std::to_string(k) + ".out"))) << k;
+    }
+};
+
+TEST_F(RealSolverTest, ADeepBeamFromTheSupportsToTheLoadsWins) {
+    PaintCells(7, 45, 15, 24);
+    const std::int32_t blocks = Game().BlockCount;
+    EXPECT_EQ(blocks, 39 * 10);
+    const std::vector<QString> boxes = Analyse();
+    ASSERT_TRUE(boxes.empty()) << boxes.front().toStdString();
+    EXPECT_EQ(Game().ViewMode, "SHOW_RESULT");
+    EXPECT_GT(Game().MaxDisp, 0.0);
+    EXPECT_LE(Game().MaxDisp, 500.0);
+    EXPECT_EQ(Caption(Form().Label4), "WIN, YOUR SCORE IS " + std::to_string(2000 - blocks) + " !! ");
+    EXPECT_EQ(Form().Label4->FontColor(), QColor(0, 0, 255));
+    ExpectNoWorkFiles();
+}
+
+TEST_F(RealSolverTest, AShallowBeamLoses) {
+    PaintCells(7, 45, 22, 22);
+    const std::vector<QString> boxes = Analyse();
+    ASSERT_TRUE(boxes.empty()) << boxes.front().toStdString();
+    EXPECT_GT(Game().MaxDisp, 500.0);
+    EXPECT_EQ(Caption(Form().Label4), "GAME OVER !");
+    EXPECT_EQ(Form().Label4->FontColor(), QColor(255, 0, 0));
+    ExpectNoWorkFiles();
+}
+
+TEST_F(RealSolverTest, TheEmptyBoardShowsTheEmptyResultFileError) {
+    const std::vector<QString> boxes = Analyse();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], QStringLiteral("List index out of bounds (0)"));
+    EXPECT_EQ(Game().ViewMode, "SHOW_MODEL");
+    EXPECT_FALSE(Form().Button9->isEnabled());
+    EXPECT_TRUE(Exists(work_.File("CO.TCL")));
+}
+
+}  // namespace
+}  // namespace zorvant::window_test
