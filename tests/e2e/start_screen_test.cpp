@@ -8,7 +8,7 @@ namespace zorvant::e2e {
 namespace {
 
 TEST(StartScreen, OpensWithLevelOneOnTheBoardAtItsPlace) {
-    GameWindow game(ZORVANT_BIN_DIR);
+    GameWindow game(ProgramFolder());
     EXPECT_GE(game.Geometry().width, 953) << "the client area must show every control";
     EXPECT_GE(game.Geometry().height, 785) << "the client area must show every control";
 
@@ -23,7 +23,7 @@ TEST(StartScreen, OpensWithLevelOneOnTheBoardAtItsPlace) {
 }
 
 TEST(StartScreen, EveryLevelButtonShowsItsLevel) {
-    GameWindow game(ZORVANT_BIN_DIR);
+    GameWindow game(ProgramFolder());
     // Level 1 last: the button of the level already chosen restarts it.
     for (const int level : {2, 3, 4, 5, 1}) {
         game.SelectLevel(level);

@@ -23,6 +23,12 @@ constexpr const char* kMovePause = "0.004";
 
 }  // namespace
 
+std::filesystem::path ProgramFolder() {
+    const char* chosen = std::getenv("ZORVANT_E2E_BIN_DIR");
+    if (chosen != nullptr && *chosen != '\0') return chosen;
+    return ZORVANT_BIN_DIR;
+}
+
 const ControlPlace& LevelButton(int level) {
     static constexpr const ControlPlace* kButtons[] = {&controls::Button12, &controls::Button2, &controls::Button3,
                                                        &controls::Button5, &controls::Button6};
@@ -79,10 +85,17 @@ GameWindow::~GameWindow() {
 }
 
 void GameWindow::Click(const ControlPlace& control) {
+    PointAt(control);
+    ClickHere();
+}
+
+void GameWindow::PointAt(const ControlPlace& control) {
     const int x = ScreenX(control.left + control.width / 2);
     const int y = ScreenY(control.top + control.height / 2);
-    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "sleep", "0.05", "click", "1"});
+    Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "sleep", "0.05"});
 }
+
+void GameWindow::ClickHere() { Xdotool({"click", "1"}); }
 
 void GameWindow::Paint(const Stroke& stroke) {
     if (brush_ != stroke.brush) {

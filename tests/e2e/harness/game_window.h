@@ -56,6 +56,10 @@ inline constexpr const char* kCaption = "ZORVANT(by Tessmar)";
 // The error box is titled with the application title: the executable's name.
 inline constexpr const char* kErrorBoxTitle = "zorvant";
 
+// The folder whose zorvant and opensees.exe are played: ZORVANT_E2E_BIN_DIR when set (an installed
+// game folder, say), otherwise the build's bin/.
+std::filesystem::path ProgramFolder();
+
 class GameWindow {
 public:
     // Copies zorvant and opensees.exe from bin_dir into a fresh folder, starts the game there and
@@ -76,6 +80,9 @@ public:
     int ScreenY(int client_y) const { return geometry_.y + client_y; }
 
     void Click(const ControlPlace& control);
+    // Moves the pointer over the control without clicking; ClickHere then clicks where it is.
+    void PointAt(const ControlPlace& control);
+    static void ClickHere();
     void SelectLevel(int level) { Click(LevelButton(level)); }
     // Picks the stroke's brush if it is not the one picked last, then plays the stroke.
     void Paint(const Stroke& stroke);
