@@ -1,0 +1,189 @@
+// The real program on the game's own script: painted boards, the unstable empty level, a corner-only
+// contact, result files in the form the game reads, and the same bytes under a comma locale.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+#include "board/node_kinds.h"
+#include "fem_test_support.h"
+#include "grid/grid_model.h"
+#include "grid/levels.h"
+#include "solver/solver_script.h"
+
+namespace fem {
+namespace {
+
+using zorvant::GridModel;
+using zorvant::LevelState;
+
+struct GameBoard {
+    GridModel grid;
+    LevelState level;
+};
+
+// Level n with the cells for which paint(col, row) is true made Block, as the game writes it.
+GameBoard Board(int n, const std::function<bool(int, int)>& paint) {
+    GameBoard board;
+    zorvant::BuildNodes(board.grid);
+    zorvant::BuildElements(board.grid);
+    zorvant::LoadLevel(board.level, n);
+    for (int col = 1; col <= zorvant::kGridColumns; ++col) {
+        for (int row = 1; row <= zorvant::kGridRows; ++row) {
+            if (paint(col, row)) board.grid.Elements[static_cast<std::size_t>(zorvant::ElementNumber(col, row))].Kind = zorvant::Block;
+        }
+    }
+    zorvant::ApplyLevelCells(board.level, board.grid);
+    zorvant::DeriveNodeKinds(board.grid);
+    return board;
+}
+
+constexpr int kResultFiles = 21;
+
+std::string ResultFile(const test::TempDir& dir, int k) { return dir.File("node" + std::to_string(k) + ".out"); }
+
+test::ProcessResult RunBoard(const GameBoard& board, const test::TempDir& dir,
+                             const std::vector<std::string>& environment = {}) {
+    test::WriteFile(dir.File("CO.TCL"), zorvant::SolverScriptText(board.grid, board.level));
+    return test::RunSolverProgram({"CO.TCL"}, dir.Path(), environment);
+}
+
+// Every node's (ux, uz) from the result files, checking the form of each line on the way.
+std::vector<std::array<double, 2>> ReadResults(const test::TempDir& dir, int node_count) {
+    std::vector<std::array<double, 2>> results(static_cast<std::size_t>(node_count + 1));
+    for (int k = 1; k <= kResultFiles; ++k) {
+        const std::string text = test::ReadFile(ResultFile(dir, k));
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "file " << k << ": one step, one line";
+        EXPECT_EQ(text.find('\r'), std::string::npos);
+        const std::string line = text.substr(0, text.find('\n'));
+        const std::vector<std::string> tokens = test::SplitOnBlanks(line);
+        const int first = 100 * (k - 1) + 1;
+        const int last = std::min(100 * k, node_count);
+        EXPECT_EQ(tokens.size(), static_cast<std::size_t>(1 + 3 * (last - first + 1))) << "file " << k;
+        EXPECT_EQ(tokens.front(), "1") << "the pseudo-time of the one step";
+        static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?(e[-+][0-9]+)?)");
+        for (const std::string& token : tokens) {
+            EXPECT_TRUE(std::regex_match(token, number)) << "file " << k << ": \"" << token << "\"";
+        }
+        for (int node = first; node <= last && 3 * (node - first) + 3 < static_cast<int>(tokens.size()); ++node) {
+            const auto at = static_cast<std::size_t>(3 * (node - first) + 1);
+            EXPECT_EQ(tokens[at + 1], "0") << "uy of node " << node << " is fixed";
+            results[static_cast<std::size_t>(node)] = {std::stod(tokens[at]), std::stod(tokens[at + 2])};
+        }
+    }
+    return results;
+}
+
+double LargestVerticalDisplacement(const std::vector<std::array<double, 2>>& results) {
+    double largest = 0.0;
+    for (const auto& r : results) largest = std::max(largest, std::abs(r[1]));
+    return largest;
+}
+
+TEST(GameBoard, FullyPaintedBoardWritesAll21FilesInTheGamesForm) {
+    const GameBoard board = Board(1, [](int, int) { return true; });
+    test::TempDir dir;
+    const test::ProcessResult run = RunBoard(board, dir);
+    EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+    EXPECT_EQ(run.standard_error, "");
+    const std::vector<std::array<double, 2>> results = ReadResults(dir, board.grid.NodeCount);
+
+    EXPECT_EQ(test::SplitOnBlanks(test::ReadFile(ResultFile(dir, 1)).substr(0, test::ReadFile(ResultFile(dir, 1)).find('\n'))).size(), 301u);
+    const std::string last = test::ReadFile(ResultFile(dir, 21));
+    EXPECT_EQ(test::SplitOnBlanks(last.substr(0, last.find('\n'))).size(), 274u);
+
+    for (int n = 1; n <= board.grid.NodeCount; ++n) {
+        const auto kind = board.grid.Nodes[static_cast<std::size_t>(n)].Kind;
+        const auto& r = results[static_cast<std::size_t>(n)];
+        if (kind == zorvant::Support || kind == zorvant::Empty) {
+            EXPECT_EQ(r[0], 0.0) << "node " << n;
+            EXPECT_EQ(r[1], 0.0) << "node " << n;
+        }
+    }
+    // The load pulls towards smaller Z at the loaded cells.
+    const int loaded = board.grid.Elements[1822].N1;
+    EXPECT_LT(results[static_cast<std::size_t>(loaded)][1], 0.0);
+    EXPECT_GT(LargestVerticalDisplacement(results), 0.0);
+}
+
+TEST(GameBoard, UnpaintedLevelOneFailsFastNamingALoadedNode) {
+    const GameBoard board = Board(1, [](int, int) { return false; });
+    test::TempDir dir;
+    const test::ProcessResult run = RunBoard(board, dir);
+    RecordProperty("seconds", std::to_string(run.seconds));
+    EXPECT_NE(run.exit_status, 0);
+    for (int k = 1; k <= kResultFiles; ++k) {
+        ASSERT_TRUE(std::filesystem::exists(ResultFile(dir, k))) << k;
+        EXPECT_EQ(std::filesystem::file_size(ResultFile(dir, k)), 0u) << "a failed step records nothing";
+    }
+    EXPECT_NE(run.standard_error.find("unstable"), std::string::npos) << run.standard_error;
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.standard_error, match, std::regex(R"(node (\d+) at)"))) << run.standard_error;
+    const int named = std::stoi(match[1]);
+    EXPECT_EQ(board.grid.Nodes[static_cast<std::size_t>(named)].Kind, zorvant::Load)
+        << "the loose part is the loaded cells";
+}
+
+// Painted cells of a bar from the support cells (columns 5-6, rows 21-24) to the loaded cells (46-47, 22-24).
+bool StraightBar(int col, int row) { return col >= 7 && col <= 45 && row >= 21 && row <= 24; }
+// The same bar broken in the middle: its two halves meet only at one corner node.
+bool CornerBar(int col, int row) {
+    if (col >= 7 && col <= 25) return row >= 21 && row <= 24;
+    if (col >= 26 && col <= 44) return row >= 25 && row <= 28;
+    return col == 45 && row >= 22 && row <= 28;
+}
+
+TEST(GameBoard, BlocksTouchingAtOneCornerAreWeakButStillSolve) {
+    test::TempDir straight_dir, corner_dir;
+    const GameBoard straight = Board(1, StraightBar);
+    const GameBoard corner = Board(1, CornerBar);
+    const test::ProcessResult straight_run = RunBoard(straight, straight_dir);
+    const test::ProcessResult corner_run = RunBoard(corner, corner_dir);
+    ASSERT_EQ(straight_run.exit_status, 0) << straight_run.standard_error;
+    ASSERT_EQ(corner_run.exit_status, 0) << corner_run.standard_error;
+    EXPECT_EQ(corner_run.standard_error, "");
+    const double straight_max = LargestVerticalDisplacement(ReadResults(straight_dir, straight.grid.NodeCount));
+    const double corner_max = LargestVerticalDisplacement(ReadResults(corner_dir, corner.grid.NodeCount));
+    RecordProperty("straight_bar_max_uz", std::to_string(straight_max));
+    RecordProperty("corner_bar_max_uz", std::to_string(corner_max));
+    EXPECT_TRUE(std::isfinite(corner_max));
+    EXPECT_GT(corner_max, 5.0 * straight_max) << "a single corner node is a weak hinge";
+}
+
+bool HasLocale(const char* name) {
+    locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
+    if (locale == nullptr) return false;
+    freelocale(locale);
+    return true;
+}
+
+TEST(GameBoard, ResultFilesAreTheSameBytesUnderACommaLocale) {
+    constexpr const char* kComma = "de_DE.UTF-8";
+    if (!HasLocale(kComma)) GTEST_SKIP() << kComma << " is not installed";
+    const GameBoard board = Board(1, StraightBar);
+    test::TempDir plain_dir, comma_dir;
+    ASSERT_EQ(RunBoard(board, plain_dir, {"LC_ALL=C"}).exit_status, 0);
+    ASSERT_EQ(RunBoard(board, comma_dir, {std::string("LC_ALL=") + kComma, std::string("LANG=") + kComma}).exit_status, 0);
+    for (int k = 1; k <= kResultFiles; ++k) {
+        const std::string plain = test::ReadFile(ResultFile(plain_dir, k));
+        EXPECT_EQ(test::ReadFile(ResultFile(comma_dir, k)), plain) << "file " << k;
+        EXPECT_EQ(plain.find(','), std::string::npos);
+    }
+}
+
+TEST(GameBoard, ScriptNamedInOtherLetterCaseIsFound) {
+    // The game writes "CO.TCL" and names "co.tcl" on the command line.
+    const GameBoard board = Board(1, StraightBar);
+    test::TempDir dir;
+    test::WriteFile(dir.File("CO.TCL"), zorvant::SolverScriptText(board.grid, board.level));
+    const test::ProcessResult run = test::RunSolverProgram({dir.File("co.tcl")}, dir.Path());
+    EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+    EXPECT_GT(std::filesystem::file_size(ResultFile(dir, 21)), 0u);
+}
+
+}  // namespace
+}  // namespace fem
