@@ -31,6 +31,7 @@ public:
     SolidTangent Solid() const;
     double YoungModulus() const { return young_modulus_; }
     double PoissonRatio() const { return poisson_ratio_; }
+    double Density() const { return density_; }
 
 private:
     double young_modulus_;

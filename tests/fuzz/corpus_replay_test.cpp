@@ -66,7 +66,7 @@ TEST_P(CorpusReplay, EveryStoredInputKeepsEveryProperty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay, ::testing::ValuesIn(BuiltTargets()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& param_info) { return param_info.param; });
 
 }  // namespace
 }  // namespace zorvant::fuzz
