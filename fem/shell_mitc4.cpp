@@ -151,8 +151,10 @@ ShellMITC4::Stiffness24 LocalStiffness(const PlaneCorners& p, const SectionStiff
             b.row(6) = inverse(0, 0) * shear_xi + inverse(0, 1) * shear_eta;
             b.row(7) = inverse(1, 0) * shear_xi + inverse(1, 1) * shear_eta;
 
-            k.noalias() += (b.transpose() * section * b) * det;
-            k.noalias() += (drilling_penalty * det) * (drill.transpose() * drill);
+            // Coefficient-based products: these fixed sizes are too small for the blocked kernels to pay off.
+            const Eigen::Matrix<double, 8, 24> sb = (section * det).lazyProduct(b);
+            k.noalias() += b.transpose().lazyProduct(sb);
+            k.noalias() += (drilling_penalty * det) * drill.transpose().lazyProduct(drill);
         }
     }
     return k;
@@ -167,10 +169,14 @@ ShellMITC4::ShellMITC4(int tag, const std::array<std::size_t, 4>& nodes, const s
     CheckConvex(plane);
     const Stiffness24 local = LocalStiffness(plane, section.Stiffness());
 
-    // Each node's translation and rotation triple turns with the same rotation.
-    Stiffness24 transform = Stiffness24::Zero();
-    for (int block = 0; block < 8; ++block) transform.block<3, 3>(3 * block, 3 * block) = axes_;
-    stiffness_ = transform.transpose() * local * transform;
+    // Each node's translation and rotation triple turns with the same rotation, so the transformation
+    // works on 3 x 3 blocks: K_global(i, j) = R^T K_local(i, j) R.
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            const Eigen::Matrix3d block = local.block<3, 3>(3 * i, 3 * j);
+            stiffness_.block<3, 3>(3 * i, 3 * j).noalias() = axes_.transpose().lazyProduct(block.lazyProduct(axes_));
+        }
+    }
     // Round-off must not make the assembled matrix unsymmetric.
     stiffness_ = 0.5 * (stiffness_ + stiffness_.transpose()).eval();
 }
