@@ -164,6 +164,25 @@ std::optional<std::string> GameWindow::ErrorBox() const {
     return ids.front();
 }
 
+std::optional<std::string> GameWindow::WaitForErrorBox(std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (auto box = ErrorBox()) return box;
+        if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool GameWindow::CloseErrorBox(const std::string& box_id) const {
+    Xdotool({"windowfocus", box_id, "sleep", "0.1", "key", "Return"});
+    const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
+    while (ErrorBox().has_value()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 long GameWindow::ResidentKib() const {
     std::ifstream status("/proc/" + std::to_string(game_.Pid()) + "/status");
     std::string word;

@@ -86,6 +86,8 @@ public:
     void SelectLevel(int level) { Click(LevelButton(level)); }
     // Picks the stroke's brush if it is not the one picked last, then plays the stroke.
     void Paint(const Stroke& stroke);
+    // The brush was chosen without the mouse (by the keyboard): the next stroke need not click for it.
+    void NoteBrush(Brush brush) { brush_ = brush; }
     // Key presses (xdotool key names) into the focused game window.
     void Keys(const std::vector<std::string>& keys);
 
@@ -98,6 +100,10 @@ public:
     static Verdict VerdictOn(const Screenshot& board);
     // The error box's window id, if one is open.
     std::optional<std::string> ErrorBox() const;
+    // Waits for the error box; nullopt when none came within the time.
+    std::optional<std::string> WaitForErrorBox(std::chrono::milliseconds timeout = kAnalysisTimeout) const;
+    // Presses Return in the box and waits until it has gone; false if it stays.
+    bool CloseErrorBox(const std::string& box_id) const;
 
     // VmRSS of the game, in KiB.
     long ResidentKib() const;
