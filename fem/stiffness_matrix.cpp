@@ -34,7 +34,56 @@ SparseMatrix AssembleStiffness(const Model& model, const DofNumbering& numbering
     return lower;
 }
 
-std::vector<LooseEquation> FactorisedStiffness::Factorise(const SparseMatrix& lower) {
+namespace {
+
+// Elimination order of the equations: the nodes in minimum-degree order, each node's DOFs together.
+Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> NodeBlockOrdering(const SparseMatrix& lower,
+                                                                             const DofNumbering& numbering) {
+    const auto size = static_cast<int>(numbering.Count());
+    // Nodes that carry equations, numbered densely.
+    std::vector<int> group(numbering.Count());
+    std::vector<int> dense_node;
+    {
+        std::size_t previous = static_cast<std::size_t>(-1);
+        for (int e = 0; e < size; ++e) {
+            const std::size_t node = numbering.Owner(e).node;
+            if (node != previous) dense_node.push_back(e);
+            group[static_cast<std::size_t>(e)] = static_cast<int>(dense_node.size()) - 1;
+            previous = node;
+        }
+    }
+    const auto groups = static_cast<int>(dense_node.size());
+    std::vector<Eigen::Triplet<double, int>> links;
+    links.reserve(static_cast<std::size_t>(lower.nonZeros()));
+    for (int col = 0; col < lower.outerSize(); ++col) {
+        for (SparseMatrix::InnerIterator it(lower, col); it; ++it) {
+            links.emplace_back(group[static_cast<std::size_t>(it.row())], group[static_cast<std::size_t>(col)], 1.0);
+        }
+    }
+    SparseMatrix node_graph(groups, groups);
+    node_graph.setFromTriplets(links.begin(), links.end());
+    Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> node_order;  // place -> node
+    Eigen::AMDOrdering<int>()(node_graph, node_order);
+
+    Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> ordering(size);
+    int place = 0;
+    for (int i = 0; i < groups; ++i) {
+        const int node = node_order.indices()(i);
+        for (int e = dense_node[static_cast<std::size_t>(node)]; e < size && group[static_cast<std::size_t>(e)] == node; ++e) {
+            ordering.indices()(e) = place++;
+        }
+    }
+    return ordering;
+}
+
+}  // namespace
+
+Eigen::VectorXd FactorisedStiffness::Solve(const Eigen::VectorXd& rhs) const {
+    const Eigen::VectorXd permuted = ordering_ * rhs;
+    return ordering_.inverse() * ldlt_.solve(permuted);
+}
+
+std::vector<LooseEquation> FactorisedStiffness::Factorise(const SparseMatrix& lower, const DofNumbering& numbering) {
     std::vector<LooseEquation> loose;
     const Eigen::VectorXd diagonal = lower.diagonal();
     // A DOF without any stiffness is named directly; the factorisation would only stop at it.
@@ -43,10 +92,14 @@ std::vector<LooseEquation> FactorisedStiffness::Factorise(const SparseMatrix& lo
     }
     if (!loose.empty()) return loose;
 
-    ldlt_.compute(lower);
+    ordering_ = NodeBlockOrdering(lower, numbering);
+    SparseMatrix permuted(lower.rows(), lower.cols());
+    permuted.selfadjointView<Eigen::Lower>() = lower.selfadjointView<Eigen::Lower>().twistedBy(ordering_);
+    ldlt_.compute(permuted);
     const Eigen::VectorXd& pivots = ldlt_.vectorD();
     // Pivot k belongs to the original equation the ordering moved to place k.
-    const auto& original = ldlt_.permutationPinv().indices();
+    const Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> places = ordering_.inverse();
+    const auto& original = places.indices();
     const bool stopped = ldlt_.info() != Eigen::Success;
     for (Eigen::Index k = 0; k < pivots.size(); ++k) {
         const int equation = original(k);

@@ -25,13 +25,16 @@ struct LooseEquation {
 
 class FactorisedStiffness {
 public:
-    // LDL^T with a fill-reducing (AMD) ordering. Returns the equations that nothing holds, in
-    // elimination order; when it is not empty the factor must not be used.
-    std::vector<LooseEquation> Factorise(const SparseMatrix& lower);
-    Eigen::VectorXd Solve(const Eigen::VectorXd& rhs) const { return ldlt_.solve(rhs); }
+    // LDL^T with a fill-reducing ordering: approximate minimum degree on the graph of the nodes (whose
+    // DOFs stay together), which is a third the size of the DOF graph and orders as well.
+    // Returns the equations that nothing holds, in elimination order; when it is not empty the factor
+    // must not be used.
+    std::vector<LooseEquation> Factorise(const SparseMatrix& lower, const DofNumbering& numbering);
+    Eigen::VectorXd Solve(const Eigen::VectorXd& rhs) const;
 
 private:
-    Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::AMDOrdering<int>> ldlt_;
+    Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> ordering_;  // original -> elimination place
+    Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::NaturalOrdering<int>> ldlt_;
 };
 
 }  // namespace fem
