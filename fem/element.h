@@ -18,7 +18,8 @@ public:
     // Indices into the model's node table, in the element's own order.
     virtual std::span<const std::size_t> Nodes() const = 0;
     // Square, kDofsPerNode per node, node by node, global axes.
-    virtual Eigen::MatrixXd TangentStiffness() const = 0;
+    // The reference stays valid as long as the element does.
+    virtual Eigen::Ref<const Eigen::MatrixXd> TangentStiffness() const = 0;
     // Internal nodal forces for the element's nodal displacements (same layout).
     virtual Eigen::VectorXd ResistingForce(const Eigen::VectorXd& displacements) const = 0;
     // True when the tangent never changes with the displacements: one factorisation serves every iteration.

@@ -13,6 +13,7 @@
 #include "fem/element.h"
 #include "fem/material.h"
 #include "fem/section.h"
+#include "fem/shell_mitc4.h"
 
 namespace fem {
 
@@ -75,6 +76,9 @@ public:
     const std::vector<LoadPattern>& Patterns() const { return patterns_; }
     std::vector<LoadPattern>& Patterns() { return patterns_; }
 
+    // Shared by the model's shell elements while they are being defined.
+    ShellStiffnessCache& ShellCache() { return shell_cache_; }
+
     // Pseudo-time of the last converged step.
     double Time() const { return time_; }
     void SetTime(double time) { time_ = time; }
@@ -88,6 +92,7 @@ private:
     std::unordered_map<int, std::size_t> element_index_;
     std::vector<LoadPattern> patterns_;
     double time_ = 0.0;
+    ShellStiffnessCache shell_cache_;
 };
 
 }  // namespace fem

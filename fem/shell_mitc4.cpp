@@ -102,13 +102,13 @@ TyingStrains Tying(const PlaneCorners& p) {
     return {EdgeShear(p, 0, 1), EdgeShear(p, 3, 2), EdgeShear(p, 0, 3), EdgeShear(p, 1, 2)};
 }
 
-ShellMITC4::Stiffness24 LocalStiffness(const PlaneCorners& p, const SectionStiffness& section) {
+Stiffness24 LocalStiffness(const PlaneCorners& p, const SectionStiffness& section) {
     const Eigen::Matrix3d membrane = section.topLeftCorner<3, 3>();
     const double drilling_penalty = Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d>(membrane).eigenvalues().minCoeff();
     const TyingStrains tying = Tying(p);
     const double g = 1.0 / std::sqrt(3.0);
 
-    ShellMITC4::Stiffness24 k = ShellMITC4::Stiffness24::Zero();
+    Stiffness24 k = Stiffness24::Zero();
     for (const double xi : {-g, g}) {
         for (const double eta : {-g, g}) {
             std::array<double, 4> shape{}, d_xi{}, d_eta{};
@@ -162,27 +162,53 @@ ShellMITC4::Stiffness24 LocalStiffness(const PlaneCorners& p, const SectionStiff
 
 }  // namespace
 
-ShellMITC4::ShellMITC4(int tag, const std::array<std::size_t, 4>& nodes, const std::array<Eigen::Vector3d, 4>& corners,
-                       const ShellSection& section)
-    : tag_(tag), nodes_(nodes), axes_(LocalBasis(corners)) {
-    const PlaneCorners plane = ProjectCorners(corners, axes_);
-    CheckConvex(plane);
-    const Stiffness24 local = LocalStiffness(plane, section.Stiffness());
+ShellStiffnessCache::Shared ShellStiffnessCache::Find(const ShellSection* section, const Shape& shape) const {
+    const auto found = entries_.find({section, shape});
+    return found == entries_.end() ? nullptr : found->second;
+}
 
-    // Each node's translation and rotation triple turns with the same rotation, so the transformation
-    // works on 3 x 3 blocks: K_global(i, j) = R^T K_local(i, j) R.
+void ShellStiffnessCache::Insert(const ShellSection* section, const Shape& shape, const Shared& stiffness) {
+    if (entries_.size() < kCapacity) entries_.emplace(std::make_pair(section, shape), stiffness);
+}
+
+namespace {
+
+// Each node's translation and rotation triple turns with the same rotation, so the transformation
+// works on 3 x 3 blocks: K_global(i, j) = R^T K_local(i, j) R.
+Stiffness24 ToGlobal(const Stiffness24& local, const Eigen::Matrix3d& axes) {
+    Stiffness24 global;
     for (int i = 0; i < 8; ++i) {
         for (int j = 0; j < 8; ++j) {
             const Eigen::Matrix3d block = local.block<3, 3>(3 * i, 3 * j);
-            stiffness_.block<3, 3>(3 * i, 3 * j).noalias() = axes_.transpose().lazyProduct(block.lazyProduct(axes_));
+            global.block<3, 3>(3 * i, 3 * j).noalias() = axes.transpose().lazyProduct(block.lazyProduct(axes));
         }
     }
     // Round-off must not make the assembled matrix unsymmetric.
-    stiffness_ = 0.5 * (stiffness_ + stiffness_.transpose()).eval();
+    return 0.5 * (global + global.transpose());
+}
+
+}  // namespace
+
+ShellMITC4::ShellMITC4(int tag, const std::array<std::size_t, 4>& nodes, const std::array<Eigen::Vector3d, 4>& corners,
+                       const ShellSection& section, ShellStiffnessCache* cache)
+    : tag_(tag), nodes_(nodes), axes_(LocalBasis(corners)) {
+    const PlaneCorners plane = ProjectCorners(corners, axes_);
+    CheckConvex(plane);
+    ShellStiffnessCache::Shape shape{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        shape[2 * i] = plane.x[i];
+        shape[2 * i + 1] = plane.y[i];
+    }
+    for (int k = 0; k < 9; ++k) shape[8 + static_cast<std::size_t>(k)] = axes_(k / 3, k % 3);
+    if (cache != nullptr) stiffness_ = cache->Find(&section, shape);
+    if (stiffness_ == nullptr) {
+        stiffness_ = std::make_shared<const Stiffness24>(ToGlobal(LocalStiffness(plane, section.Stiffness()), axes_));
+        if (cache != nullptr) cache->Insert(&section, shape, stiffness_);
+    }
 }
 
 Eigen::VectorXd ShellMITC4::ResistingForce(const Eigen::VectorXd& displacements) const {
-    return stiffness_ * displacements;
+    return *stiffness_ * displacements;
 }
 
 }  // namespace fem

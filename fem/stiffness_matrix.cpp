@@ -10,13 +10,22 @@ namespace fem {
 SparseMatrix AssembleStiffness(const Model& model, const DofNumbering& numbering) {
     std::vector<Eigen::Triplet<double, int>> triplets;
     std::vector<int> equations;
+    std::size_t room = 0;
+    for (const auto& element : model.Elements()) {
+        std::size_t free = 0;
+        for (const std::size_t node : element->Nodes()) {
+            for (int d = 0; d < kDofsPerNode; ++d) free += numbering.Equation(node, d) != DofNumbering::kConstrained;
+        }
+        room += free * (free + 1) / 2;
+    }
+    triplets.reserve(room);
     for (const auto& element : model.Elements()) {
         const auto nodes = element->Nodes();
         equations.clear();
         for (const std::size_t node : nodes) {
             for (int d = 0; d < kDofsPerNode; ++d) equations.push_back(numbering.Equation(node, d));
         }
-        const Eigen::MatrixXd k = element->TangentStiffness();
+        const Eigen::Ref<const Eigen::MatrixXd> k = element->TangentStiffness();
         for (std::size_t col = 0; col < equations.size(); ++col) {
             const int c = equations[col];
             if (c == DofNumbering::kConstrained) continue;

@@ -32,7 +32,7 @@ int ShellMITC4Element(SolverSession& session, const CommandArgs& args) {
     }
     const ShellSection& section = session.model.Section(args.Integer(7, "section tag"));
     try {
-        session.model.AddElement(std::make_unique<ShellMITC4>(tag, nodes, corners, section));
+        session.model.AddElement(std::make_unique<ShellMITC4>(tag, nodes, corners, section, &session.model.ShellCache()));
     } catch (const FemError& error) {
         std::string nodes_text;
         for (const int n : node_tags) nodes_text += " " + std::to_string(n);
