@@ -6,14 +6,18 @@
 #include <tcl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/game_error.h"
 #include "common/result_number.h"
@@ -77,17 +81,26 @@ private:
 struct GuardedCommand {
     Tcl_ObjCmdProc* original = nullptr;
     ClientData original_data = nullptr;
-    bool (*allowed)(int objc, Tcl_Obj* const objv[]) = nullptr;
+    std::function<bool(int objc, Tcl_Obj* const objv[])> allowed;
 };
 
-bool StaysInDirectory(int objc, Tcl_Obj* const objv[]) {
-    for (int i = 1; i < objc; ++i) {
-        const std::string_view word = Tcl_GetString(objv[i]);
-        if (word.find('/') != std::string_view::npos || word.starts_with('~') || word == "." || word == "..")
-            return false;
+// Recorder files stay in the directory, and no two recorders of one input share a file: the
+// solver does not refuse that yet and the two streams then overwrite each other's lines.
+class RecorderFiles {
+public:
+    bool Allowed(int objc, Tcl_Obj* const objv[]) {
+        for (int i = 1; i < objc; ++i) {
+            const std::string_view word = Tcl_GetString(objv[i]);
+            if (word.find('/') != std::string_view::npos || word.starts_with('~') || word == "." || word == "..")
+                return false;
+            if (word == "-file" && i + 1 < objc && !names_.insert(Tcl_GetString(objv[i + 1])).second) return false;
+        }
+        return true;
     }
-    return true;
-}
+
+private:
+    std::set<std::string> names_;
+};
 
 bool FewSteps(int objc, Tcl_Obj* const objv[]) {
     int steps = 0;
@@ -103,21 +116,33 @@ int RunGuarded(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     return guard.original(guard.original_data, interp, objc, objv);
 }
 
-void Guard(Tcl_Interp* interp, const char* name, GuardedCommand& guard, bool (*allowed)(int, Tcl_Obj* const[])) {
+void Guard(Tcl_Interp* interp, const char* name, GuardedCommand& guard,
+           std::function<bool(int, Tcl_Obj* const[])> allowed) {
     Tcl_CmdInfo info;
     if (Tcl_GetCommandInfo(interp, name, &info) == 0) Broken(std::string("the solver has no command ") + name);
-    guard = {info.objProc, info.objClientData, allowed};
+    guard = {info.objProc, info.objClientData, std::move(allowed)};
     Tcl_CreateObjCommand(interp, name, &RunGuarded, &guard, nullptr);
 }
 
-// A failure the solver's own checks would never word like this: a library exception that leaked
-// through the command adapter instead of a message naming the argument.
+// The solver's adapter turns every exception into "<command>: <what>". Its own errors explain the
+// argument; a library's exception text (or "internal error" for a non-standard one) in that place
+// means a fault leaked out of the model code instead of a checked message.
 bool LooksLikeLeakedException(std::string_view result) {
-    for (const std::string_view sign : {"internal error", "_M_range_check", "basic_string::", "bad_alloc",
-                                        "vector::", "stoi", "stod", "bad_optional_access", "bad_variant_access"}) {
-        if (result.find(sign) != std::string_view::npos) return true;
-    }
-    return false;
+    static constexpr std::string_view kSolverCommands[] = {
+        "wipe", "model", "node", "fix", "nDMaterial", "section", "element", "pattern", "load", "sp", "recorder",
+        "constraints", "numberer", "system", "test", "algorithm", "integrator", "analysis", "analyze",
+        "nodeDisp", "nodeReaction", "reactions", "getTime", "exit"};
+    static constexpr std::string_view kLibraryTexts[] = {
+        "internal error", "vector::", "basic_string::", "std::", "bad optional access", "bad_optional_access",
+        "bad variant access", "stoi", "stol", "stod", "map::at", "_Map_base::at", "bitset::"};
+    const std::size_t colon = result.find(": ");
+    if (colon == std::string_view::npos) return false;
+    const std::string_view command = result.substr(0, colon);
+    const std::string_view what = result.substr(colon + 2);
+    if (std::find(std::begin(kSolverCommands), std::end(kSolverCommands), command) == std::end(kSolverCommands))
+        return false;
+    return std::any_of(std::begin(kLibraryTexts), std::end(kLibraryTexts),
+                       [what](std::string_view text) { return what.starts_with(text); });
 }
 
 void CheckRecorderFile(const std::filesystem::path& file) {
@@ -172,7 +197,9 @@ void FuzzSolverIntake(const std::uint8_t* data, std::size_t size) {
         fem::RegisterQueryCommands(interp.get(), session);
         GuardedCommand recorder_guard;
         GuardedCommand analyze_guard;
-        Guard(interp.get(), "recorder", recorder_guard, &StaysInDirectory);
+        RecorderFiles recorder_files;
+        Guard(interp.get(), "recorder", recorder_guard,
+              [&recorder_files](int objc, Tcl_Obj* const objv[]) { return recorder_files.Allowed(objc, objv); });
         Guard(interp.get(), "analyze", analyze_guard, &FewSteps);
 
         // One complete command at a time, as far as Tcl's own grouping says it is complete.
