@@ -123,13 +123,16 @@ public:
         const bool reform = algorithm == Algorithm::Newton && !AllElementsHaveConstantTangent(model_);
         const int iterations = algorithm == Algorithm::Linear ? 1 : test.max_iterations;
         last_value_ = 0.0;
+        failure_.clear();
         for (int iteration = 1; iteration <= iterations; ++iteration) {
-            if (reform && iteration > 1 && !Reform()) return false;
+            if (reform && iteration > 1 && !Reform()) {
+                failure_ = "the tangent stiffness lost its stability during the step";
+                return false;
+            }
             const Eigen::VectorXd unbalance = FreePart(numbering_, external - InternalForces(model_, displacements));
             const Eigen::VectorXd increment = factor_.Solve(unbalance);
             if (!increment.allFinite()) {
-                messages_ << "analyze: the solution is not a finite number; the structure is unstable or its "
-                             "stiffness values are out of range\n";
+                failure_ = "the solution is not a finite number; the stiffness or load values are out of range";
                 return false;
             }
             for (std::size_t e = 0; e < numbering_.Count(); ++e) {
@@ -145,10 +148,15 @@ public:
             }
             if (last_value_ <= test.tolerance) return true;
         }
+        const ConvergenceTest& used = *options_.test;
+        failure_ = "the " + TestName(used.kind) + " test stayed above its tolerance " + FormatNumber(used.tolerance) +
+                   " for " + std::to_string(used.max_iterations) + " iterations (last value " +
+                   FormatNumber(last_value_) + ")";
         return false;
     }
 
-    double LastTestValue() const { return last_value_; }
+    // Why the last Solve failed, in words.
+    const std::string& Failure() const { return failure_; }
 
 private:
     double TestValue(TestKind kind, const Eigen::VectorXd& increment, const Eigen::VectorXd& unbalance,
@@ -170,6 +178,7 @@ private:
     const AnalysisOptions& options_;
     std::ostream& messages_;
     double last_value_ = 0.0;
+    std::string failure_;
 };
 
 Eigen::VectorXd CommittedDisplacements(const Model& model) {
@@ -215,11 +224,8 @@ int RunStaticAnalysis(Model& model, const AnalysisOptions& options, int steps, s
         for (const auto& [index, value] : targets.imposed) displacements(static_cast<Eigen::Index>(index)) = value;
 
         if (!solver.Solve(displacements, targets.forces)) {
-            const ConvergenceTest& test = *options.test;
             messages << "analyze: load step " << step << " of " << steps << " (time " << FormatNumber(time)
-                     << ") did not converge: the " << TestName(test.kind) << " test stayed above its tolerance "
-                     << FormatNumber(test.tolerance) << " for " << test.max_iterations << " iterations (last value "
-                     << FormatNumber(solver.LastTestValue()) << ")\n";
+                     << ") did not converge: " << solver.Failure() << "\n";
             return kAnalysisNotConverged;
         }
         Commit(model, displacements, targets.forces, time);
