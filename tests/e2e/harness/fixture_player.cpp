@@ -81,8 +81,9 @@ AnalysisRecord FixturePlayer::Analyse(bool by_keyboard) {
     EXPECT_FALSE(record.error_box) << "an error box instead of a verdict (does opensees.exe start?)";
     const Verdict expected_verdict = record.outcome.win ? Verdict::Win : Verdict::GameOver;
     EXPECT_EQ(VerdictName(record.shown), std::string(VerdictName(expected_verdict)))
-        << "MaxDisp " << record.outcome.max_disp << " against the limit " << expected_.LevelData().DispLimit;
-    if (record.shown == Verdict::None) return record;
+        << "MaxDisp " << record.outcome.max_disp << " against the limit " << expected_.LevelData().DispLimit
+        << "; the darkest colour in the label's area is " << ToText(GameWindow::VerdictTextColour(shot));
+    if (record.shown != expected_verdict) return record;
 
     const auto deformed = DeformedPicture(record.outcome);
     shot = game_.WaitForBoard([&](const Screenshot& s) { return Matches(s, deformed, kVerdictArea); });

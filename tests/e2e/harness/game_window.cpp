@@ -50,6 +50,7 @@ const char* VerdictName(Verdict verdict) {
     switch (verdict) {
         case Verdict::Win: return "win (blue)";
         case Verdict::GameOver: return "GAME OVER (red)";
+        case Verdict::Uncoloured: return "a verdict in neither blue nor red";
         case Verdict::None: break;
     }
     return "no verdict";
@@ -155,7 +156,22 @@ Verdict GameWindow::VerdictOn(const Screenshot& board) {
     constexpr int kGlyphPixels = 100;
     if (blue >= kGlyphPixels && red == 0) return Verdict::Win;
     if (red >= kGlyphPixels && blue == 0) return Verdict::GameOver;
+    // Without the label the board shows white there (no grid line passes (7..10, 7..10)); the
+    // opaque label covers it with its face colour or its text.
+    const Rgb corner = board.At(controls::kVerdictLeft + 1, controls::kVerdictTop + 1);
+    if (corner != kWhite && corner != kGridGray) return Verdict::Uncoloured;
     return Verdict::None;
+}
+
+Rgb GameWindow::VerdictTextColour(const Screenshot& board) {
+    Rgb darkest = kWhite;
+    for (int y = controls::kVerdictTop; y < controls::kVerdictTop + 50; ++y) {
+        for (int x = controls::kVerdictLeft; x < board.Width(); ++x) {
+            const Rgb& p = board.At(x, y);
+            if (p.r + p.g + p.b < darkest.r + darkest.g + darkest.b) darkest = p;
+        }
+    }
+    return darkest;
 }
 
 std::optional<std::string> GameWindow::ErrorBox() const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/harness/child_process.h"
@@ -46,8 +47,11 @@ inline constexpr int kVerdictTop = 7;
 const ControlPlace& LevelButton(int level);
 const ControlPlace& BrushButton(Brush brush);
 
-enum class Verdict { None, Win, GameOver };
+// Win: blue text; GameOver: red text; Uncoloured: the label is shown, its text neither blue nor red.
+enum class Verdict { None, Win, GameOver, Uncoloured };
 const char* VerdictName(Verdict verdict);
+// Lets GoogleTest name a verdict in its failure messages.
+inline void PrintTo(Verdict verdict, std::ostream* out) { *out << VerdictName(verdict); }
 
 inline constexpr auto kScreenTimeout = std::chrono::seconds(10);
 inline constexpr auto kAnalysisTimeout = std::chrono::seconds(30);
@@ -98,6 +102,8 @@ public:
                             std::chrono::milliseconds timeout = kScreenTimeout) const;
     // Verdict label colour: blue text for a win, red for "GAME OVER !", nothing while hidden.
     static Verdict VerdictOn(const Screenshot& board);
+    // The darkest colour in the verdict label's area, to say what it shows instead.
+    static Rgb VerdictTextColour(const Screenshot& board);
     // The error box's window id, if one is open.
     std::optional<std::string> ErrorBox() const;
     // Waits for the error box; nullopt when none came within the time.

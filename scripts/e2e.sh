@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs the end-to-end suite on its own virtual X display: the real game, real X input, real
+# screenshots, the real solver. Extra arguments go to the test program (--gtest_filter=..., say).
+# Usage: scripts/e2e.sh [BUILD_DIR] [test_e2e arguments...]
+# ZORVANT_E2E_BIN_DIR=DIR plays the programs in DIR instead (an installed game folder, say).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=$root/build
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+  build_dir=$1
+  shift
+fi
+
+for tool in xvfb-run xdotool import; do
+  command -v "$tool" >/dev/null || { echo "error: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+done
+cmake --build "$build_dir" --target test_e2e zorvant opensees.exe --parallel "$(nproc)"
+exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build_dir/tests/test_e2e" "$@"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Takes the README's pictures by playing the game through the end-to-end suite (real window under
+# Xvfb, real input, real solver) and cutting the shots it saves:
+#   docs/painted-structure.png   level 2's truss, painted, before its analysis
+#   docs/deformed-result.png     the same truss after ANALYSIS: deformed drawing and the win
+#   docs/game-over.png           level 1's single row of blocks: "GAME OVER !"
+#   docs/error-box.png           level 1 with nothing painted: the error box
+#   docs/level1.png ... level5.png   each level's winning structure, the board at half size
+# docs/start-screen.png comes from scripts/screenshot.sh.
+# Usage: scripts/readme-pictures.sh [BUILD_DIR]
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${1:-$root/build}
+docs=$root/docs
+shots=$(mktemp -d)
+trap 'rm -rf "$shots"' EXIT
+
+ZORVANT_E2E_PICTURES=$shots "$root/scripts/e2e.sh" "$build_dir" \
+  --gtest_filter='AllLevels/*:Verdicts.VisiblyTooWeak*:Verdicts.UnsupportedStructure*'
+
+# PNGs without time stamps, so that a picture that did not change gives no change in git.
+png() {
+  convert "$@" -strip -define png:exclude-chunks=date,time
+}
+shot() {
+  [ -f "$shots/$1.ppm" ] || { echo "error: the suite saved no shot $1" >&2; exit 1; }
+  echo "$shots/$1.ppm"
+}
+
+mkdir -p "$docs"
+png "$(shot level2-2-structure)" "$docs/painted-structure.png"
+png "$(shot level2-2-result)" "$docs/deformed-result.png"
+png "$(shot level1-too-weak-1-result)" "$docs/game-over.png"
+png "$(shot error-box)" "$docs/error-box.png"
+for level in 1 2 3 4 5; do
+  # The level's winning structure is the one of its last analysis.
+  last=$(find "$shots" -name "level$level-[0-9]*-structure.ppm" | sort -V | tail -n 1)
+  [ -n "$last" ] || { echo "error: no structure shot of level $level" >&2; exit 1; }
+  # Image1 lies at (17, 57) in the window's client area.
+  png "$last" -crop 802x641+17+57 +repage -scale 50% "$docs/level$level.png"
+done
+echo "pictures written to $docs"
