@@ -27,6 +27,8 @@ namespace zorvant {
 
 namespace {
 
+constexpr int kBrushReach = 48;
+
 void Pause(std::chrono::milliseconds duration) {
     // The window's thread sleeps and handles nothing meanwhile.
     if (duration.count() > 0) std::this_thread::sleep_for(duration);
@@ -202,7 +204,9 @@ void TForm1::Image1MouseDown(const BoardMouseEvent&) {
 
 void TForm1::Image1MouseMove(const BoardMouseEvent& event) {
     PaintMove(game_.board, game_.cells, game_.Tool, game_.StrokeTool, event.x, event.y);
-    if (game_.StrokeTool != 0) BoardChanged();
+    // A brush reaches at most two cells (33 px) from the pointer: repaint only around it.
+    if (game_.StrokeTool != 0) Image1->update(event.x - kBrushReach, event.y - kBrushReach, 2 * kBrushReach + 1,
+                                              2 * kBrushReach + 1);
 }
 
 void TForm1::Image1MouseUp(const BoardMouseEvent&) {

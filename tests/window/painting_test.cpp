@@ -1,5 +1,7 @@
 // Painting through real mouse events on the board: brushes, strokes, read-back, grab and states.
 #include <QEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <set>
 
 #include "board/canvas.h"
@@ -188,32 +190,41 @@ TEST_F(PaintingTest, AHeldStrokeGoesOnOutsideTheBoardAndEndsOnReleaseThere) {
     EXPECT_EQ(RasterCopy(Form()), after);
 }
 
-// Counts the repaints Image1 gets.
+// Collects the repaints Image1 gets and the area they cover.
 class PaintCounter : public QObject {
 public:
     int paints = 0;
+    QRegion area;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            area += static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 };
 
-TEST_F(PaintingTest, TheBoardRepaintsAfterAMoveThatPaintedAndAfterTheRelease) {
+TEST_F(PaintingTest, TheBoardRepaintsWhatAMovePaintedAndAllAfterTheRelease) {
     PaintCounter counter;
     Form().Image1->installEventFilter(&counter);
-    Click(Form().Button11);
+    Click(Form().Button7);
     PressBoard(Form(), 101, 100);
     QApplication::processEvents();
     const int before_move = counter.paints;
+    counter.area = QRegion();
     MoveBoard(Form(), 100, 100);
     QApplication::processEvents();
     EXPECT_GT(counter.paints, before_move);
+    // The four cells around the corner nearest (100, 100): x and y from 80 to 113.
+    EXPECT_TRUE(counter.area.contains(QRect(80, 80, 34, 34)));
     const int before_release = counter.paints;
+    counter.area = QRegion();
     ReleaseBoard(Form(), 100, 100);
     QApplication::processEvents();
     EXPECT_GT(counter.paints, before_release);
+    EXPECT_TRUE(counter.area.contains(QRect(0, 0, 802, 641)));
     Form().Image1->removeEventFilter(&counter);
 }
 
