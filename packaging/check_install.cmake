@@ -79,6 +79,15 @@ if(install_failed)
 endif()
 check_tree("${prefix}" "${prefix}")
 
+# The installed solver runs from its new folder: a script that only wipes the model succeeds.
+file(WRITE "${SCRATCH_DIR}/wipe.tcl" "wipe\n")
+execute_process(COMMAND "${prefix}/lib/zorvant/opensees.exe" "${SCRATCH_DIR}/wipe.tcl"
+                WORKING_DIRECTORY "${SCRATCH_DIR}"
+                RESULT_VARIABLE solver_failed)
+if(solver_failed)
+  fail("the installed opensees.exe failed on a one-line script (${solver_failed})")
+endif()
+
 # A staged install, as a package build makes it: the files go under DESTDIR, the paths name the prefix.
 set(ENV{DESTDIR} "${SCRATCH_DIR}/stage")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix /usr
