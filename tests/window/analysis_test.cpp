@@ -58,9 +58,14 @@ protected:
 };
 
 TEST_F(AnalysisTest, MissingSolverReportsTheFirstResultFile) {
-    const std::vector<QString> boxes = Analyse();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].toStdString(), "Cannot open file \"" + Plain() + "node1.out\". No such file or directory.");
+    ErrorBoxCatcher catcher;
+    Click(Form().Button9);
+    ASSERT_EQ(catcher.Boxes().size(), 1u);
+    const ShownBox& box = catcher.Boxes()[0];
+    EXPECT_EQ(box.text.toStdString(), "Cannot open file \"" + Plain() + "node1.out\". No such file or directory.");
+    EXPECT_EQ(box.title, QStringLiteral("test_window"));
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.button_count, 1);
     ExpectFailedState();
     EXPECT_EQ(Caption(Form().Label6), "STRU DISP");
     EXPECT_EQ(Game().Score, 2000);

@@ -182,5 +182,14 @@ TEST_F(LevelSelectionTest, ModifyWhileEditingChangesNothingVisible) {
     EXPECT_EQ(Game().ViewMode, "SHOW_MODEL");
 }
 
+TEST_F(LevelSelectionTest, ClosingTheWindowAsksNothingAndWritesNothing) {
+    ErrorBoxCatcher catcher;
+    EXPECT_TRUE(Form().close());
+    QTest::qWait(30);
+    EXPECT_FALSE(Form().isVisible());
+    EXPECT_TRUE(catcher.Empty());
+    EXPECT_TRUE(std::filesystem::is_empty(work_.path()));
+}
+
 }  // namespace
 }  // namespace zorvant::window_test
