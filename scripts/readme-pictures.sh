@@ -16,12 +16,16 @@ docs=$root/docs
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
 
+# The pictures show what the game did, also when a check of the suite failed (it says so).
 ZORVANT_E2E_PICTURES=$shots "$root/scripts/e2e.sh" "$build_dir" \
-  --gtest_filter='AllLevels/*:Verdicts.VisiblyTooWeak*:Verdicts.UnsupportedStructure*'
+  --gtest_filter='AllLevels/*:Verdicts.VisiblyTooWeak*:Verdicts.UnsupportedStructure*' ||
+  echo "warning: the end-to-end suite reported failures; the pictures show the game as it is" >&2
 
 # PNGs without time stamps, so that a picture that did not change gives no change in git.
+# Usage: png INPUT [OPTIONS...] OUTPUT
 png() {
-  convert "$@" -strip -define png:exclude-chunks=date,time
+  local output=${*: -1}
+  convert "${@:1:$#-1}" -strip -define png:exclude-chunks=date,time "$output"
 }
 shot() {
   [ -f "$shots/$1.ppm" ] || { echo "error: the suite saved no shot $1" >&2; exit 1; }
