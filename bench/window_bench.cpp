@@ -95,7 +95,9 @@ void BM_AnalysisWithRealSolver(benchmark::State& state) {
             const std::int32_t column = (e - 1) / 40 + 1;
             const std::int32_t row = (e - 1) % 40 + 1;
             const bool in_beam = column >= 7 && column <= 45 && row >= 15 && row <= 24;
-            if (state.range(0) == 0 || in_beam) form.Game().grid.Elements[e].Kind = Block;
+            // the level's support and load cells stay: the board must show them for the analysis
+            TElementRec& element = form.Game().grid.Elements[static_cast<std::size_t>(e)];
+            if (element.Kind == Empty && (state.range(0) == 0 || in_beam)) element.Kind = Block;
         }
         form.Button1->click();
         // An error box would wait for a player: note its text and close it.
