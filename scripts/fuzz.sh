@@ -7,7 +7,8 @@
 #                                        only (what ./run-tests does); nothing is kept
 #
 # Options: -t SECONDS per target, -j JOBS parallel fuzzing processes per target (long runs),
-#          -b BUILD_DIR (default build-fuzz/).
+#          -b BUILD_DIR (default build-fuzz/), -n to run the programs as built (no build step,
+#          for a second run beside one that is still going).
 # Targets: result_files board_sampling solver_intake (default: all that the build has).
 #
 # New inputs of a long run gather in BUILD_DIR/fuzz-corpus/<target>/ (seeded from the checked-in
@@ -21,24 +22,28 @@ build_dir=$root/build-fuzz
 seconds=600
 jobs=1
 ci=false
+build=true
 targets=()
 while (($#)); do
   case $1 in
     -t) seconds=$2; shift 2 ;;
     -j) jobs=$2; shift 2 ;;
     -b) build_dir=$2; shift 2 ;;
+    -n) build=false; shift ;;
     --ci) ci=true; seconds=${ZORVANT_FUZZ_SECONDS:-20}; shift ;;
-    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
     -*) echo "fuzz: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
 
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DZORVANT_FUZZ=ON >/dev/null
+if $build; then
+  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER=clang++ -DZORVANT_FUZZ=ON >/dev/null
+  fi
+  cmake --build "$build_dir" --parallel "$(nproc)" --target fuzzers
 fi
-cmake --build "$build_dir" --parallel "$(nproc)" --target fuzzers
 
 if ((${#targets[@]} == 0)); then
   for program in "$build_dir"/fuzz/fuzz_*; do targets+=("${program##*/fuzz_}"); done

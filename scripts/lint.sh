@@ -15,35 +15,70 @@ folders='(common|grid|board|solver|fem|window|tests|bench)'
 source_filter="^$root/$folders/"
 jobs=$(nproc)
 
-status=0
+# A copy of the compile database with our own translation units only.
+lint_dir=$build_dir/lint
+mkdir -p "$lint_dir"
+python3 - "$database" "$lint_dir/compile_commands.json" "$root" <<'PY'
+import json, re, sys
+source, target, root = sys.argv[1:4]
+ours = re.compile("^" + re.escape(root) + "/(common|grid|board|solver|fem|window|tests|bench)/")
+entries = [e for e in json.load(open(source)) if ours.match(e["file"])]
+json.dump(entries, open(target, "w"), indent=1)
+PY
+
 
 echo "== clang-tidy ($jobs jobs)"
 tidy_log=$build_dir/clang-tidy.log
-if run-clang-tidy-14 -p "$build_dir" -j "$jobs" -quiet \
-    -header-filter="$source_filter" "$source_filter" >"$tidy_log" 2>&1; then
-  echo "clang-tidy: clean"
-else
-  # Only the findings and their context; clang-tidy's "N warnings generated" lines count
-  # the suppressed warnings of system headers and say nothing.
-  grep -v -E '^(clang-tidy-14 |[0-9]+ warnings? (and [0-9]+ errors? )?generated|Suppressed [0-9]+ warnings|Use -header-filter)' \
-    "$tidy_log" | sed 's/\x1b\[[0-9;]*m//g'
-  echo "clang-tidy: findings above (full log: $tidy_log)"
-  status=1
-fi
+run-clang-tidy-14 -p "$lint_dir" -j "$jobs" -quiet -header-filter="$source_filter" >"$tidy_log" 2>&1 || true
 
 echo "== cppcheck"
 cppcheck_log=$build_dir/cppcheck.log
-# The compile database brings the include paths; system and third-party headers are not ours.
-if cppcheck --project="$database" -j "$jobs" --quiet --error-exitcode=1 --inline-suppr \
-    --enable=warning,performance,portability --std=c++20 --language=c++ \
-    --file-filter="$root/*" -i"$build_dir" \
-    --suppress=missingIncludeSystem --suppress='*:/usr/*' --suppress='*:'"$build_dir"'/*' \
-    --template='{file}:{line}:{column}: {severity}: {message} [{id}]' 2>"$cppcheck_log"; then
-  echo "cppcheck: clean"
-else
-  cat "$cppcheck_log"
-  echo "cppcheck: findings above"
-  status=1
-fi
+# The compile database brings our include paths; system and third-party headers are not read.
+# cppcheck 2.10 cannot parse some C++20 forms (lambdas with template parameters): such a file is
+# skipped with a syntaxError note, which is not a finding.
+cppcheck --project="$lint_dir/compile_commands.json" -j "$jobs" --quiet --inline-suppr \
+  --library=googletest --library=qt --library=posix \
+  --enable=warning,performance,portability --std=c++20 --language=c++ \
+  --suppress=missingIncludeSystem --suppress=syntaxError --suppress='*:/usr/*' \
+  --template='{file}:{line}:{column}: {severity}: {message} [{id}]' 2>"$cppcheck_log" || true
 
-exit "$status"
+# Every finding fails the run unless scripts/lint.baseline lists its file and check: those are
+# known findings that their owners are fixing; they are shown, and the list only ever shrinks.
+python3 - "$root" "$root/scripts/lint.baseline" "$tidy_log" "$cppcheck_log" <<'PY'
+import re, sys
+root, baseline_path, *logs = sys.argv[1:]
+finding = re.compile(r"^(/[^:]+):(\d+):(\d+): (error|warning|style|performance|portability|information): (.*) \[([A-Za-z0-9.,-]+)\]$")
+known = set()
+for line in open(baseline_path):
+    line = line.split("#", 1)[0].strip()
+    if line:
+        known.add(tuple(line.split()))
+ansi = re.compile(r"\x1b\[[0-9;]*m")
+new, tolerated, seen, failures = [], [], set(), []
+for log in logs:
+    for raw in open(log, errors="replace"):
+        text = ansi.sub("", raw.rstrip("\n"))
+        m = finding.match(text)
+        if not m:
+            if re.search(r"\berror: ", text) and "warnings generated" not in text:
+                failures.append(text)  # a compile error: clang-tidy could not read the file
+            continue
+        path, check = m.group(1), m.group(6).replace(",-warnings-as-errors", "")
+        rel = path[len(root) + 1:] if path.startswith(root + "/") else path
+        entry = f"{rel}:{m.group(2)}:{m.group(3)}: {m.group(5)} [{check}]"
+        if (rel, check) in known:
+            seen.add((rel, check))
+            tolerated.append(entry)
+        else:
+            new.append(entry)
+for entry in sorted(set(tolerated)):
+    print("known:", entry)
+for rel, check in sorted(known - seen):
+    print(f"lint: baseline entry '{rel} {check}' no longer occurs: remove it from scripts/lint.baseline")
+for entry in sorted(set(new)):
+    print("FINDING:", entry)
+for text in failures:
+    print("FAILED:", text)
+print(f"lint: {len(set(new))} new findings, {len(set(tolerated))} known, {len(failures)} tool errors")
+sys.exit(1 if new or failures else 0)
+PY

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds every test program under AddressSanitizer + UndefinedBehaviorSanitizer in its own build
-# directory and runs the unit and window suites there (not the end-to-end suite). Any sanitizer
+# directory and runs the unit, window, fuzz-replay and soak suites there (not the end-to-end suite;
+# add --label-exclude 'e2e|soak' to leave out the soak test as well). Any sanitizer
 # report fails the run, also one from a child process such as opensees.exe started by a test:
 # all reports go to files, and any file left there is a failure.
-# Usage: scripts/sanitize.sh [BUILD_DIR] [extra ctest options…]      (default: build-asan/)
+# Usage: scripts/sanitize.sh [BUILD_DIR [ctest options…]]   (default: build-asan/, --label-exclude e2e)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -30,7 +31,12 @@ export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitize.lsan.supp:print_suppressions=0"
 
 status=0
-(cd "$build_dir" && ctest --output-on-failure --parallel "$jobs" --label-exclude 'e2e|soak' "$@") || status=1
+if (($#)); then
+  ctest_filter=("$@")
+else
+  ctest_filter=(--label-exclude e2e)
+fi
+(cd "$build_dir" && ctest --output-on-failure --parallel "$jobs" "${ctest_filter[@]}") || status=1
 
 if compgen -G "$reports/*" >/dev/null; then
   for report in "$reports"/*; do

@@ -155,8 +155,13 @@ void CheckRecorderFile(const std::filesystem::path& file) {
         const std::size_t end = content.find('\n', begin);
         const std::string line = content.substr(begin, end - begin);
         begin = end + 1;
-        Check(!line.empty() && line.front() != ' ' && line.back() != ' ' && line.find("  ") == std::string::npos,
-              "recorder file " + name + " has a line with a stray blank: \"" + line + "\"");
+        if (line.empty() || line.front() == ' ' || line.back() == ' ' || line.find("  ") != std::string::npos) {
+            std::string what = "recorder file " + name;
+            what += " has a line with a stray blank: \"";
+            what += line;
+            what += '"';
+            Broken(what);
+        }
         std::size_t token_begin = 0;
         for (;;) {
             const std::size_t token_end = line.find(' ', token_begin);
