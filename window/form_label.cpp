@@ -14,6 +14,8 @@ FormLabel::FormLabel(QWidget* parent) : QLabel(parent) {
     setIndent(0);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setBackgroundRole(QPalette::Button);
+    // A Button background would draw the text in ButtonText; the label's text colour is WindowText.
+    setForegroundRole(QPalette::WindowText);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
 }

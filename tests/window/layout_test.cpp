@@ -201,6 +201,19 @@ TEST_F(LayoutTest, PanelHasAOnePixelSunkenFrameAndImageShowsTheRasterOneToOne) {
     }
 }
 
+TEST_F(LayoutTest, VerdictLabelDrawsItsTextInItsFontColour) {
+    for (const QColor colour : {QColor(255, 0, 0), QColor(0, 0, 255)}) {
+        Form().Label4->SetCaption("GAME OVER !");
+        Form().Label4->SetFontColor(colour);
+        Form().Label4->show();
+        const QImage drawn = Form().Label4->grab().toImage();
+        int text_pixels = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) text_pixels += QColor(drawn.pixel(x, y)) == colour;
+        EXPECT_GT(text_pixels, 100) << colour.name().toStdString();
+    }
+}
+
 TEST_F(LayoutTest, VerdictLabelLiesAboveTheBoard) {
     Form().Label4->SetCaption("GAME OVER !");
     Form().Label4->show();
