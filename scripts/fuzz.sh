@@ -76,7 +76,8 @@ for target in "${targets[@]}"; do
   log=$build_dir/fuzz-$target.log
   if (cd "$artifacts" && TMPDIR=$scratch "$program" "${flags[@]}" -artifact_prefix="$artifacts/" \
         "$corpus" "$seeds" >"$log" 2>&1); then
-    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ *DONE)' "$log" || true
+    # One process reports its stats; a forked run (-j) its last progress line.
+    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || grep -E '^#[0-9]+: cov' "$log" | tail -n 1 || true
     echo "fuzz $target: no crash"
   else
     tail -n 60 "$log"
