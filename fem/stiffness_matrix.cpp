@@ -88,8 +88,9 @@ Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> NodeBlockOrdering(
 }  // namespace
 
 Eigen::VectorXd FactorisedStiffness::Solve(const Eigen::VectorXd& rhs) const {
-    const Eigen::VectorXd permuted = ordering_ * rhs;
-    return ordering_.inverse() * ldlt_.solve(permuted);
+    Eigen::VectorXd permuted = ordering_ * rhs;
+    ldlt_.SolveInPlace(permuted);
+    return ordering_.inverse() * permuted;
 }
 
 std::vector<LooseEquation> FactorisedStiffness::Factorise(const SparseMatrix& lower, const DofNumbering& numbering) {
@@ -104,13 +105,13 @@ std::vector<LooseEquation> FactorisedStiffness::Factorise(const SparseMatrix& lo
     ordering_ = NodeBlockOrdering(lower, numbering);
     SparseMatrix permuted(lower.rows(), lower.cols());
     permuted.selfadjointView<Eigen::Lower>() = lower.selfadjointView<Eigen::Lower>().twistedBy(ordering_);
-    ldlt_.compute(permuted);
-    const Eigen::VectorXd& pivots = ldlt_.vectorD();
+    ldlt_.Analyse(permuted);
+    const bool stopped = !ldlt_.Factorise(permuted);
+    const Eigen::VectorXd& pivots = ldlt_.Pivots();
     // Pivot k belongs to the original equation the ordering moved to place k.
     const Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> places = ordering_.inverse();
     const auto& original = places.indices();
-    const bool stopped = ldlt_.info() != Eigen::Success;
-    for (Eigen::Index k = 0; k < pivots.size(); ++k) {
+    for (Eigen::Index k = 0; k < ldlt_.PivotCount(); ++k) {
         const int equation = original(k);
         const double ratio = pivots(k) / diagonal(equation);
         if (!(ratio > kLoosePivotRatio)) loose.push_back({equation, ratio});

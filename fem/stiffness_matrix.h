@@ -2,11 +2,11 @@
 #pragma once
 
 #include <Eigen/Sparse>
-#include <Eigen/SparseCholesky>
 #include <vector>
 
 #include "fem/dof_numbering.h"
 #include "fem/model.h"
+#include "fem/supernodal_ldlt.h"
 
 namespace fem {
 
@@ -34,7 +34,7 @@ public:
 
 private:
     Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> ordering_;  // original -> elimination place
-    Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::NaturalOrdering<int>> ldlt_;
+    SupernodalLdlt ldlt_;
 };
 
 }  // namespace fem

@@ -1,0 +1,345 @@
+// Multifrontal LDL^T: each supernode's front gathers its columns of A and its children's updates,
+// eliminates its own columns densely and passes the Schur complement up the elimination tree.
+#include "fem/supernodal_ldlt.h"
+
+#include <algorithm>
+
+namespace fem {
+
+namespace {
+
+using Index = SupernodalLdlt::Index;
+using Matrix = SupernodalLdlt::Matrix;
+using DenseMap = Eigen::Map<Eigen::MatrixXd>;
+using ConstDenseMap = Eigen::Map<const Eigen::MatrixXd>;
+
+struct PatternRows {
+    std::vector<Index> start;    // row k's columns j < k are columns[start[k] .. start[k + 1])
+    std::vector<Index> columns;
+};
+
+// Strictly lower entries by row: what the elimination tree and the column counts walk.
+PatternRows RowsOfLower(const Matrix& lower) {
+    const Index n = lower.cols();
+    PatternRows rows{std::vector<Index>(n + 1, 0), {}};
+    for (Index j = 0; j < n; ++j) {
+        for (Matrix::InnerIterator it(lower, j); it; ++it) {
+            if (it.row() > j) ++rows.start[it.row() + 1];
+        }
+    }
+    for (Index k = 0; k < n; ++k) rows.start[k + 1] += rows.start[k];
+    rows.columns.resize(rows.start[n]);
+    std::vector<Index> next(rows.start.begin(), rows.start.end() - 1);
+    for (Index j = 0; j < n; ++j) {
+        for (Matrix::InnerIterator it(lower, j); it; ++it) {
+            if (it.row() > j) rows.columns[next[it.row()]++] = j;
+        }
+    }
+    return rows;
+}
+
+// Parent of each column in the elimination tree, -1 at a root.
+std::vector<Index> EliminationTree(const PatternRows& rows, Index n) {
+    std::vector<Index> parent(n, -1);
+    std::vector<Index> ancestor(n, -1);  // path-compressed shortcut towards the current root
+    for (Index k = 0; k < n; ++k) {
+        for (Index p = rows.start[k]; p < rows.start[k + 1]; ++p) {
+            for (Index i = rows.columns[p]; i != -1 && i < k;) {
+                const Index up = ancestor[i];
+                ancestor[i] = k;
+                if (up == -1) parent[i] = k;
+                i = up;
+            }
+        }
+    }
+    return parent;
+}
+
+// Entries of each column of L, diagonal included: row k of L is the union of the tree paths from
+// row k's entries of A up to k.
+std::vector<Index> ColumnCounts(const PatternRows& rows, const std::vector<Index>& parent, Index n) {
+    std::vector<Index> count(n, 1);
+    std::vector<Index> mark(n, -1);
+    for (Index k = 0; k < n; ++k) {
+        mark[k] = k;
+        for (Index p = rows.start[k]; p < rows.start[k + 1]; ++p) {
+            for (Index i = rows.columns[p]; mark[i] != k; i = parent[i]) {
+                ++count[i];
+                mark[i] = k;
+            }
+        }
+    }
+    return count;
+}
+
+// LDL^T of columns [begin, end) of a front whose earlier columns are done, rows from begin down:
+// halves recursively, so that most of the work is one matrix product per level. Stops at an exactly
+// zero pivot; pivots before it are final. scratch holds a front's rows x columns.
+bool FactorPanel(DenseMap& front, Index begin, Index end, Eigen::Ref<Eigen::VectorXd> pivots, double* scratch) {
+    constexpr Index kNarrow = 16;
+    const Index m = front.rows();
+    if (end - begin <= kNarrow) {
+        Eigen::Map<Eigen::VectorXd> scaled(scratch, kNarrow);
+        for (Index j = begin; j < end; ++j) {
+            const Index done = j - begin;
+            if (done > 0) {
+                scaled.head(done) = front.block(j, begin, 1, done).transpose().cwiseProduct(pivots.segment(begin, done));
+                front.col(j).tail(m - j).noalias() -= front.block(j, begin, m - j, done) * scaled.head(done);
+            }
+            const double pivot = front(j, j);
+            pivots(j) = pivot;
+            if (pivot == 0.0) return false;
+            front.col(j).tail(m - j - 1) /= pivot;
+            front(j, j) = 1.0;
+        }
+        return true;
+    }
+    const Index middle = begin + (end - begin) / 2;
+    if (!FactorPanel(front, begin, middle, pivots, scratch)) return false;
+    // The right half's columns, every row from `middle` down, take the left half's elimination.
+    const Index left_columns = middle - begin;
+    DenseMap scaled(scratch, end - middle, left_columns);
+    scaled = front.block(middle, begin, end - middle, left_columns) * pivots.segment(begin, left_columns).asDiagonal();
+    front.block(middle, middle, m - middle, end - middle).noalias() -=
+        front.block(middle, begin, m - middle, left_columns) * scaled.transpose();
+    return FactorPanel(front, middle, end, pivots, scratch);
+}
+
+Index FirstZero(const Eigen::Ref<const Eigen::VectorXd>& pivots) {
+    Index k = 0;
+    while (k < pivots.size() && pivots(k) != 0.0) ++k;
+    return k;
+}
+
+// Supernodes with each subtree finished before its root: then the Schur complements a supernode
+// waits for are the last ones left, and they can live on one stack.
+std::vector<Index> Postorder(const std::vector<Index>& child_start, const std::vector<Index>& children,
+                             const std::vector<Index>& parent) {
+    const auto count = static_cast<Index>(parent.size());
+    std::vector<Index> order;
+    order.reserve(count);
+    std::vector<std::pair<Index, Index>> path;  // supernode, next child to visit
+    for (Index root = 0; root < count; ++root) {
+        if (parent[root] != -1) continue;
+        path.emplace_back(root, child_start[root]);
+        while (!path.empty()) {
+            auto& [s, next] = path.back();
+            if (next < child_start[s + 1]) {
+                const Index child = children[next++];
+                path.emplace_back(child, child_start[child]);
+            } else {
+                order.push_back(s);
+                path.pop_back();
+            }
+        }
+    }
+    return order;
+}
+
+}  // namespace
+
+void SupernodalLdlt::Analyse(const Matrix& lower) {
+    size_ = lower.cols();
+    const Index n = size_;
+    const PatternRows by_row = RowsOfLower(lower);
+    const std::vector<Index> parent = EliminationTree(by_row, n);
+    const std::vector<Index> count = ColumnCounts(by_row, parent, n);
+
+    // A column joins its predecessor's supernode when it is that column's only child's parent and
+    // their structures below agree: then L's columns are dense together.
+    std::vector<Index> children_of_column(n, 0);
+    for (Index j = 0; j < n; ++j) {
+        if (parent[j] != -1) ++children_of_column[parent[j]];
+    }
+    first_column_.clear();
+    std::vector<Index> supernode_of(n, 0);
+    for (Index j = 0; j < n; ++j) {
+        const bool joins = j > 0 && parent[j - 1] == j && count[j - 1] == count[j] + 1 && children_of_column[j] == 1;
+        if (!joins) first_column_.push_back(j);
+        supernode_of[j] = static_cast<Index>(first_column_.size()) - 1;
+    }
+    const auto supernodes = static_cast<Index>(first_column_.size());
+    first_column_.push_back(n);
+
+    std::vector<Index> parent_supernode(supernodes, -1);
+    child_start_.assign(supernodes + 1, 0);
+    for (Index s = 0; s < supernodes; ++s) {
+        const Index up = parent[first_column_[s + 1] - 1];
+        if (up != -1) {
+            parent_supernode[s] = supernode_of[up];
+            ++child_start_[parent_supernode[s] + 1];
+        }
+    }
+    for (Index s = 0; s < supernodes; ++s) child_start_[s + 1] += child_start_[s];
+    children_.resize(child_start_[supernodes]);
+    {
+        std::vector<Index> next(child_start_.begin(), child_start_.end() - 1);
+        for (Index s = 0; s < supernodes; ++s) {
+            if (parent_supernode[s] != -1) children_[next[parent_supernode[s]]++] = s;
+        }
+    }
+
+    // Rows of each supernode: its own columns, A's rows below them, and its children's rows below.
+    // Children come before their parent in column order, so their rows are known by then.
+    row_start_.assign(supernodes + 1, 0);
+    panel_start_.assign(supernodes + 1, 0);
+    rows_.clear();
+    widest_front_ = 0;
+    std::vector<Index> mark(n, -1);
+    for (Index s = 0; s < supernodes; ++s) {
+        const Index first = first_column_[s];
+        const Index end = first_column_[s + 1];
+        row_start_[s] = static_cast<Index>(rows_.size());
+        for (Index j = first; j < end; ++j) {
+            rows_.push_back(j);
+            mark[j] = s;
+        }
+        const auto below = static_cast<Index>(rows_.size());
+        const auto add = [&](Index row) {
+            if (mark[row] != s) {
+                mark[row] = s;
+                rows_.push_back(row);
+            }
+        };
+        for (Index j = first; j < end; ++j) {
+            for (Matrix::InnerIterator it(lower, j); it; ++it) add(it.row());
+        }
+        for (Index c = child_start_[s]; c < child_start_[s + 1]; ++c) {
+            const Index child = children_[c];
+            const Index child_columns = first_column_[child + 1] - first_column_[child];
+            for (Index p = row_start_[child] + child_columns; p < row_start_[child + 1]; ++p) add(rows_[p]);
+        }
+        std::sort(rows_.begin() + below, rows_.end());
+        row_start_[s + 1] = static_cast<Index>(rows_.size());
+        const Index front = row_start_[s + 1] - row_start_[s];
+        panel_start_[s + 1] = panel_start_[s] + front * (end - first);
+        widest_front_ = std::max(widest_front_, front);
+    }
+    postorder_ = Postorder(child_start_, children_, parent_supernode);
+    largest_panel_ = 0;
+    update_stack_size_ = 0;
+    Index stack_top = 0;
+    for (const Index s : postorder_) {
+        const Index columns = first_column_[s + 1] - first_column_[s];
+        const Index front = row_start_[s + 1] - row_start_[s];
+        largest_panel_ = std::max(largest_panel_, front * columns);
+        for (Index c = child_start_[s]; c < child_start_[s + 1]; ++c) {
+            const Index child = children_[c];
+            const Index below = row_start_[child + 1] - row_start_[child] - (first_column_[child + 1] - first_column_[child]);
+            stack_top -= below * below;
+        }
+        stack_top += (front - columns) * (front - columns);
+        update_stack_size_ = std::max(update_stack_size_, stack_top);
+    }
+    panels_.assign(panel_start_[supernodes], 0.0);
+    pivots_ = Eigen::VectorXd::Zero(n);
+    pivot_count_ = 0;
+}
+
+bool SupernodalLdlt::Factorise(const Matrix& lower) {
+    const auto supernodes = static_cast<Index>(postorder_.size());
+    std::vector<double> front_storage(widest_front_ * widest_front_);
+    std::vector<double> scratch(std::max<Index>(largest_panel_, 16));
+    std::vector<double> stack(update_stack_size_);  // pending Schur complements, children above parents
+    Index stack_top = 0;
+    std::vector<Index> place(size_, 0);  // row -> position in the current front
+    std::vector<Index> child_place;
+    // After a zero pivot the supernodes above it cannot be eliminated, but the other subtrees still
+    // are, so that every pivot before the zero one in elimination order is known.
+    std::vector<char> blocked(supernodes, 0);
+    Index first_zero = size_;
+    const auto pending_rows = [this](Index s) {
+        return row_start_[s + 1] - row_start_[s] - (first_column_[s + 1] - first_column_[s]);
+    };
+    for (const Index s : postorder_) {
+        const Index first = first_column_[s];
+        const Index columns = first_column_[s + 1] - first;
+        const Index* rows = rows_.data() + row_start_[s];
+        const Index m = row_start_[s + 1] - row_start_[s];
+        const Index r = m - columns;
+        bool child_blocked = false;
+        for (Index c = child_start_[s]; c < child_start_[s + 1]; ++c) child_blocked = child_blocked || blocked[children_[c]];
+        if (child_blocked) {
+            for (Index c = child_start_[s]; c < child_start_[s + 1]; ++c) {
+                if (!blocked[children_[c]]) stack_top -= pending_rows(children_[c]) * pending_rows(children_[c]);
+            }
+            blocked[s] = 1;
+            continue;
+        }
+        for (Index a = 0; a < m; ++a) place[rows[a]] = a;
+
+        DenseMap front(front_storage.data(), m, m);
+        for (Index j = 0; j < m; ++j) front.col(j).tail(m - j).setZero();
+        for (Index j = 0; j < columns; ++j) {
+            for (Matrix::InnerIterator it(lower, first + j); it; ++it) front(place[it.row()], j) += it.value();
+        }
+        // The children's Schur complements are the top of the stack, the last child's on top.
+        for (Index c = child_start_[s + 1] - 1; c >= child_start_[s]; --c) {
+            const Index child = children_[c];
+            const Index* child_rows = rows_.data() + row_start_[child + 1] - pending_rows(child);
+            const Index size = pending_rows(child);
+            stack_top -= size * size;
+            const ConstDenseMap update(stack.data() + stack_top, size, size);
+            child_place.resize(size);
+            for (Index a = 0; a < size; ++a) child_place[a] = place[child_rows[a]];
+            for (Index b = 0; b < size; ++b) {
+                const Index to_column = child_place[b];
+                for (Index a = b; a < size; ++a) front(child_place[a], to_column) += update(a, b);
+            }
+        }
+
+        if (!FactorPanel(front, 0, columns, pivots_.segment(first, columns), scratch.data())) {
+            first_zero = std::min(first_zero, first + FirstZero(pivots_.segment(first, columns)));
+            blocked[s] = 1;
+            continue;
+        }
+        if (r > 0) {
+            const auto l21 = front.bottomLeftCorner(r, columns);
+            DenseMap scaled(scratch.data(), r, columns);
+            scaled = l21 * pivots_.segment(first, columns).asDiagonal();
+            DenseMap update(stack.data() + stack_top, r, r);
+            stack_top += r * r;
+            for (Index j = 0; j < r; ++j) update.col(j).tail(r - j) = front.col(columns + j).tail(r - j);
+            update.triangularView<Eigen::Lower>() -= scaled * l21.transpose();
+        }
+        DenseMap(panels_.data() + panel_start_[s], m, columns) = front.leftCols(columns);
+    }
+    pivot_count_ = first_zero == size_ ? size_ : first_zero + 1;
+    return first_zero == size_;
+}
+
+void SupernodalLdlt::SolveInPlace(Eigen::VectorXd& x) const {
+    const auto supernodes = static_cast<Index>(first_column_.size()) - 1;
+    Eigen::VectorXd below(widest_front_);
+    for (Index s = 0; s < supernodes; ++s) {
+        const Index first = first_column_[s];
+        const Index columns = first_column_[s + 1] - first;
+        const Index m = row_start_[s + 1] - row_start_[s];
+        const Index r = m - columns;
+        const ConstDenseMap panel(panels_.data() + panel_start_[s], m, columns);
+        auto own = x.segment(first, columns);
+        panel.topRows(columns).triangularView<Eigen::UnitLower>().solveInPlace(own);
+        if (r > 0) {
+            below.head(r).noalias() = panel.bottomRows(r) * own;
+            const Index* rows = rows_.data() + row_start_[s] + columns;
+            for (Index a = 0; a < r; ++a) x(rows[a]) -= below(a);
+        }
+    }
+    x.array() /= pivots_.array();
+    for (Index s = supernodes - 1; s >= 0; --s) {
+        const Index first = first_column_[s];
+        const Index columns = first_column_[s + 1] - first;
+        const Index m = row_start_[s + 1] - row_start_[s];
+        const Index r = m - columns;
+        const ConstDenseMap panel(panels_.data() + panel_start_[s], m, columns);
+        auto own = x.segment(first, columns);
+        if (r > 0) {
+            const Index* rows = rows_.data() + row_start_[s] + columns;
+            for (Index a = 0; a < r; ++a) below(a) = x(rows[a]);
+            own.noalias() -= panel.bottomRows(r).transpose() * below.head(r);
+        }
+        panel.topRows(columns).transpose().triangularView<Eigen::UnitUpper>().solveInPlace(own);
+    }
+}
+
+}  // namespace fem

@@ -1,0 +1,54 @@
+// Sparse LDL^T in a given elimination order, column groups with one shared structure ("supernodes")
+// eliminated together in dense fronts, so the work runs in dense matrix kernels instead of one
+// scattered entry at a time.
+#pragma once
+
+#include <Eigen/Core>
+#include <Eigen/SparseCore>
+#include <vector>
+
+namespace fem {
+
+class SupernodalLdlt {
+public:
+    using Index = Eigen::Index;
+    using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+
+    // Elimination tree, supernodes and the structure of L, from the pattern of the lower triangle
+    // (diagonal included) of a matrix already in elimination order.
+    void Analyse(const Matrix& lower);
+
+    // Numeric factorisation of a matrix with the analysed pattern. No pivoting: the pivots come in
+    // elimination order. Stops at the first pivot that is exactly zero and returns false; the
+    // factor must not be used then.
+    bool Factorise(const Matrix& lower);
+
+    // D of LDL^T in elimination order; after a stop only the first PivotCount() are computed,
+    // the last of them the zero one.
+    const Eigen::VectorXd& Pivots() const { return pivots_; }
+    Index PivotCount() const { return pivot_count_; }
+
+    // Solves L D L^T x = b in place (b given, x returned), both in elimination order.
+    void SolveInPlace(Eigen::VectorXd& x) const;
+
+    // Stored entries of L (the dense supernode panels), for the benchmarks' figures.
+    Index FactorEntries() const { return static_cast<Index>(panels_.size()); }
+
+private:
+    Index size_ = 0;
+    std::vector<Index> first_column_;   // per supernode, one past the end for the last
+    std::vector<Index> row_start_;      // per supernode: where its rows begin in rows_
+    std::vector<Index> rows_;           // its own columns first, then the rows below them, ascending
+    std::vector<Index> panel_start_;    // per supernode: where its rows x columns panel begins
+    std::vector<Index> child_start_;    // children of each supernode in children_
+    std::vector<Index> children_;
+    std::vector<Index> postorder_;      // supernodes, each subtree finished before its parent
+    std::vector<double> panels_;        // column-major panels: unit L11 over L21
+    Eigen::VectorXd pivots_;
+    Index pivot_count_ = 0;
+    Index widest_front_ = 0;
+    Index largest_panel_ = 0;           // rows x columns
+    Index update_stack_size_ = 0;       // the most pending Schur complements at any one time
+};
+
+}  // namespace fem

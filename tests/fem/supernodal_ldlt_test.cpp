@@ -1,0 +1,144 @@
+// The dense-front LDL^T against Eigen's entry-by-entry one in the same order: pivots, solutions,
+// indefinite matrices, a zero pivot in the middle of the tree, a second factorisation.
+#include <gtest/gtest.h>
+
+#include <Eigen/SparseCholesky>
+#include <random>
+
+#include "fem/supernodal_ldlt.h"
+
+namespace fem {
+namespace {
+
+using Matrix = SupernodalLdlt::Matrix;
+using Reference = Eigen::SimplicialLDLT<Matrix, Eigen::Lower, Eigen::NaturalOrdering<int>>;
+
+// Lower triangle of a symmetric matrix on a columns x rows grid of points with `block` unknowns
+// each, every point coupled to its eight neighbours, in a shuffled order: the shape of a shell
+// mesh's stiffness. diagonal_shift moves every diagonal entry (negative values make it indefinite).
+Matrix GridMatrix(int columns, int rows, int block, double diagonal_shift, unsigned seed) {
+    const int points = columns * rows;
+    std::mt19937 random(seed);
+    std::vector<int> place(static_cast<std::size_t>(points));
+    for (int p = 0; p < points; ++p) place[static_cast<std::size_t>(p)] = p;
+    std::shuffle(place.begin(), place.end(), random);
+    std::uniform_real_distribution<double> coupling(-1.0, 1.0);
+    std::vector<Eigen::Triplet<double, int>> entries;
+    Eigen::VectorXd row_sum = Eigen::VectorXd::Zero(points * block);
+    const auto add = [&](int a, int b, double value) {
+        if (a < b) std::swap(a, b);
+        entries.emplace_back(a, b, value);
+        row_sum(a) += std::abs(value);
+        row_sum(b) += std::abs(value);
+    };
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            const int p = place[static_cast<std::size_t>(y * columns + x)];
+            for (int dy = 0; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if ((dy == 0 && dx < 0) || x + dx < 0 || x + dx >= columns || y + dy >= rows) continue;
+                    const int q = place[static_cast<std::size_t>((y + dy) * columns + x + dx)];
+                    for (int i = 0; i < block; ++i) {
+                        for (int j = 0; j < block; ++j) {
+                            const int a = p * block + i;
+                            const int b = q * block + j;
+                            if (p == q && a <= b) continue;
+                            add(a, b, coupling(random));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // Diagonally dominant, hence positive definite, before the shift.
+    for (int a = 0; a < points * block; ++a) entries.emplace_back(a, a, row_sum(a) + 1.0 + diagonal_shift);
+    Matrix lower(points * block, points * block);
+    lower.setFromTriplets(entries.begin(), entries.end());
+    return lower;
+}
+
+double RelativeDifference(const Eigen::VectorXd& a, const Eigen::VectorXd& b) { return (a - b).norm() / b.norm(); }
+
+struct GridCase {
+    const char* name;
+    int columns, rows, block;
+    double diagonal_shift;
+};
+
+class SupernodalLdltGrid : public testing::TestWithParam<GridCase> {};
+
+TEST_P(SupernodalLdltGrid, PivotsAndSolutionAgreeWithTheSimplicialFactorisation) {
+    const GridCase& c = GetParam();
+    const Matrix lower = GridMatrix(c.columns, c.rows, c.block, c.diagonal_shift, 7);
+    Reference reference(lower);
+    ASSERT_EQ(reference.info(), Eigen::Success);
+
+    SupernodalLdlt ldlt;
+    ldlt.Analyse(lower);
+    ASSERT_TRUE(ldlt.Factorise(lower));
+    ASSERT_EQ(ldlt.PivotCount(), lower.cols());
+    EXPECT_LT(RelativeDifference(ldlt.Pivots(), reference.vectorD()), 1e-12);
+
+    const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(lower.cols(), -1.0, 2.0);
+    Eigen::VectorXd x = b;
+    ldlt.SolveInPlace(x);
+    EXPECT_LT(RelativeDifference(x, reference.solve(b)), 1e-10);
+    const Eigen::VectorXd residual = lower.selfadjointView<Eigen::Lower>() * x - b;
+    EXPECT_LT(residual.norm() / b.norm(), 1e-10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SupernodalLdltGrid,
+                         testing::Values(GridCase{"one_unknown", 1, 1, 1, 0.0}, GridCase{"chain", 40, 1, 1, 0.0},
+                                         GridCase{"small_grid", 6, 5, 3, 0.0}, GridCase{"shell_board", 30, 24, 3, 0.0},
+                                         GridCase{"six_dof_nodes", 12, 10, 6, 0.0},
+                                         GridCase{"indefinite", 12, 10, 3, -6.0}),
+                         [](const testing::TestParamInfo<GridCase>& shape) { return std::string(shape.param.name); });
+
+// Elimination tree 0 -> 3 -> 6 and 1 -> 2 -> 5 -> 6, with 4 on its own. Columns 0 and 3 form
+// [[1, 1], [1, 1]]: pivot 3 is zero, and the subtree holding the earlier columns 1 and 2 comes
+// after it in a depth-first walk of the tree.
+Matrix ZeroPivotBeforeAnIndependentSubtree() {
+    const std::vector<Eigen::Triplet<double, int>> entries{
+        {0, 0, 1.0}, {3, 0, 1.0}, {3, 3, 1.0}, {6, 3, 1.0}, {1, 1, 4.0}, {2, 1, 1.0}, {2, 2, 4.0},
+        {5, 2, 1.0}, {5, 5, 4.0}, {6, 5, 1.0}, {4, 4, 2.0}, {6, 6, 4.0}};
+    Matrix lower(7, 7);
+    lower.setFromTriplets(entries.begin(), entries.end());
+    return lower;
+}
+
+TEST(SupernodalLdlt, StopsAtAnExactlyZeroPivotWithEveryEarlierPivotKnown) {
+    const Matrix lower = ZeroPivotBeforeAnIndependentSubtree();
+    Reference reference(lower);
+    EXPECT_NE(reference.info(), Eigen::Success);
+
+    SupernodalLdlt ldlt;
+    ldlt.Analyse(lower);
+    EXPECT_FALSE(ldlt.Factorise(lower));
+    ASSERT_EQ(ldlt.PivotCount(), 4) << "the zero pivot is column 3";
+    EXPECT_EQ(ldlt.Pivots()(3), 0.0);
+    const std::vector<double> expected{1.0, 4.0, 3.75};
+    for (Eigen::Index k = 0; k < 3; ++k) {
+        EXPECT_DOUBLE_EQ(ldlt.Pivots()(k), expected[static_cast<std::size_t>(k)]) << k;
+        EXPECT_DOUBLE_EQ(ldlt.Pivots()(k), reference.vectorD()(k)) << k;
+    }
+}
+
+TEST(SupernodalLdlt, FactorisesNewValuesOnTheAnalysedPattern) {
+    const Matrix first = GridMatrix(10, 8, 3, 0.0, 1);
+    Matrix second = first;
+    for (int k = 0; k < second.outerSize(); ++k) {
+        for (Matrix::InnerIterator it(second, k); it; ++it) it.valueRef() *= it.row() == it.col() ? 3.0 : 0.5;
+    }
+    SupernodalLdlt ldlt;
+    ldlt.Analyse(first);
+    ASSERT_TRUE(ldlt.Factorise(first));
+    ASSERT_TRUE(ldlt.Factorise(second));
+    Reference reference(second);
+    const Eigen::VectorXd b = Eigen::VectorXd::Ones(second.cols());
+    Eigen::VectorXd x = b;
+    ldlt.SolveInPlace(x);
+    EXPECT_LT(RelativeDifference(x, reference.solve(b)), 1e-10);
+}
+
+}  // namespace
+}  // namespace fem
