@@ -170,7 +170,7 @@ private:
         return 0.0;
     }
 
-    bool Reform() { return factor_.Factorise(AssembleStiffness(model_, numbering_), numbering_).empty(); }
+    bool Reform() { return factor_.Factorise(model_).empty(); }
 
     const Model& model_;
     const DofNumbering& numbering_;
@@ -207,8 +207,8 @@ int RunStaticAnalysis(Model& model, const AnalysisOptions& options, int steps, s
     const DofNumbering numbering(model);
 
     // 2. Assemble the stiffness of the free DOFs and factorise it; a loose DOF stops here.
-    FactorisedStiffness factor;
-    const std::vector<LooseEquation> loose = factor.Factorise(AssembleStiffness(model, numbering), numbering);
+    FactorisedStiffness factor(model, numbering);
+    const std::vector<LooseEquation> loose = factor.Factorise(model);
     if (!loose.empty()) {
         ReportLoose(model, numbering, loose, messages);
         return kAnalysisUnstable;

@@ -1,19 +1,15 @@
-// The global stiffness of the free DOFs: sparse assembly and its factorisation with the loose-DOF check.
+// The global stiffness of the free DOFs: assembled into a fixed pattern, factorised with the loose-DOF check.
 #pragma once
 
-#include <Eigen/Sparse>
+#include <Eigen/Core>
 #include <vector>
 
 #include "fem/dof_numbering.h"
 #include "fem/model.h"
+#include "fem/stiffness_pattern.h"
 #include "fem/supernodal_ldlt.h"
 
 namespace fem {
-
-using SparseMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
-
-// Lower triangle (diagonal included) of the stiffness over the free equations.
-SparseMatrix AssembleStiffness(const Model& model, const DofNumbering& numbering);
 
 // A pivot this many times smaller than its column's own diagonal means the DOF is held by round-off only.
 inline constexpr double kLoosePivotRatio = 1e-10;
@@ -25,16 +21,21 @@ struct LooseEquation {
 
 class FactorisedStiffness {
 public:
-    // LDL^T with a fill-reducing ordering: approximate minimum degree on the graph of the nodes (whose
-    // DOFs stay together), which is a third the size of the DOF graph and orders as well.
+    // The pattern, the elimination order and (on the first factorisation) the factor's structure
+    // are found once; they depend only on the elements' nodes and the numbering.
+    FactorisedStiffness(const Model& model, const DofNumbering& numbering);
+
+    // Assembles the elements' current tangent and factorises it (LDL^T).
     // Returns the equations that nothing holds, in elimination order; when it is not empty the factor
     // must not be used.
-    std::vector<LooseEquation> Factorise(const SparseMatrix& lower, const DofNumbering& numbering);
+    std::vector<LooseEquation> Factorise(const Model& model);
     Eigen::VectorXd Solve(const Eigen::VectorXd& rhs) const;
 
 private:
-    Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> ordering_;  // original -> elimination place
+    StiffnessPattern pattern_;
+    SparseMatrix lower_;  // lower triangle in elimination order
     SupernodalLdlt ldlt_;
+    bool analysed_ = false;
 };
 
 }  // namespace fem

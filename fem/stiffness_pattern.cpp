@@ -1,0 +1,184 @@
+// Node graph from the elements, its minimum-degree order, the lower triangle's pattern in that order,
+// and assembly column by column straight into that pattern.
+#include "fem/stiffness_pattern.h"
+
+#include <Eigen/OrderingMethods>
+#include <algorithm>
+
+namespace fem {
+
+StiffnessPattern::StiffnessPattern(const Model& model, const DofNumbering& numbering)
+    : place_of_dof_(model.Nodes().size() * kDofsPerNode, -1) {
+    const auto equations = static_cast<int>(numbering.Count());
+    const std::size_t node_count = model.Nodes().size();
+
+    // Nodes that carry equations, numbered densely; DofNumbering keeps each node's equations together.
+    std::vector<int> group_of_node(node_count, -1);
+    std::vector<std::size_t> node_of_group;
+    std::vector<int> first_equation;
+    for (int e = 0; e < equations; ++e) {
+        const std::size_t node = numbering.Owner(e).node;
+        if (group_of_node[node] != -1) continue;
+        group_of_node[node] = static_cast<int>(node_of_group.size());
+        node_of_group.push_back(node);
+        first_equation.push_back(e);
+    }
+    const auto groups = static_cast<int>(node_of_group.size());
+    first_equation.push_back(equations);
+
+    // Elements at each node, in element order (the order an entry's contributions are summed in);
+    // an element that names a node twice is listed once.
+    element_start_.assign(node_count + 1, 0);
+    const auto& elements = model.Elements();
+    const auto for_each_distinct_node = [&](const Element& element, const auto& visit) {
+        const auto nodes = element.Nodes();
+        for (std::size_t a = 0; a < nodes.size(); ++a) {
+            if (std::find(nodes.begin(), nodes.begin() + static_cast<std::ptrdiff_t>(a), nodes[a]) ==
+                nodes.begin() + static_cast<std::ptrdiff_t>(a)) {
+                visit(nodes[a]);
+            }
+        }
+    };
+    for (const auto& element : elements) for_each_distinct_node(*element, [&](std::size_t node) { ++element_start_[node + 1]; });
+    for (std::size_t n = 0; n < node_count; ++n) element_start_[n + 1] += element_start_[n];
+    node_elements_.resize(static_cast<std::size_t>(element_start_[node_count]));
+    {
+        std::vector<int> next(element_start_.begin(), element_start_.end() - 1);
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            for_each_distinct_node(*elements[e], [&](std::size_t node) {
+                node_elements_[static_cast<std::size_t>(next[node]++)] = static_cast<int>(e);
+            });
+        }
+    }
+
+    // Neighbours of each group: the groups it shares an element with, itself excluded.
+    std::vector<int> neighbour_start{0};
+    std::vector<int> neighbours;
+    {
+        std::vector<int> mark(static_cast<std::size_t>(groups), -1);
+        for (int g = 0; g < groups; ++g) {
+            const std::size_t node = node_of_group[static_cast<std::size_t>(g)];
+            mark[static_cast<std::size_t>(g)] = g;
+            for (int p = element_start_[node]; p < element_start_[node + 1]; ++p) {
+                for (const std::size_t other : elements[static_cast<std::size_t>(node_elements_[static_cast<std::size_t>(p)])]->Nodes()) {
+                    const int h = group_of_node[other];
+                    if (h == -1 || mark[static_cast<std::size_t>(h)] == g) continue;
+                    mark[static_cast<std::size_t>(h)] = g;
+                    neighbours.push_back(h);
+                }
+            }
+            neighbour_start.push_back(static_cast<int>(neighbours.size()));
+        }
+    }
+
+    // Minimum degree on the lower triangle of the node graph, diagonal included.
+    Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> node_order;  // place -> group
+    {
+        std::vector<Eigen::Triplet<double, int>> links;
+        links.reserve(static_cast<std::size_t>(groups) + neighbours.size() / 2);
+        for (int g = 0; g < groups; ++g) {
+            links.emplace_back(g, g, 1.0);
+            for (int p = neighbour_start[static_cast<std::size_t>(g)]; p < neighbour_start[static_cast<std::size_t>(g) + 1]; ++p) {
+                if (neighbours[static_cast<std::size_t>(p)] > g) links.emplace_back(neighbours[static_cast<std::size_t>(p)], g, 1.0);
+            }
+        }
+        SparseMatrix node_graph(groups, groups);
+        node_graph.setFromTriplets(links.begin(), links.end());
+        Eigen::AMDOrdering<int>()(node_graph, node_order);
+    }
+
+    // Each group's equations take consecutive places, groups in the minimum-degree order.
+    place_of_equation_.assign(static_cast<std::size_t>(equations), 0);
+    equation_at_place_.assign(static_cast<std::size_t>(equations), 0);
+    dof_at_place_.assign(static_cast<std::size_t>(equations), 0);
+    std::vector<int> first_place(static_cast<std::size_t>(groups), 0);
+    node_in_order_.resize(static_cast<std::size_t>(groups));
+    first_place_in_order_.assign(1, 0);
+    int place = 0;
+    for (int i = 0; i < groups; ++i) {
+        const int g = node_order.indices()(i);
+        node_in_order_[static_cast<std::size_t>(i)] = node_of_group[static_cast<std::size_t>(g)];
+        first_place[static_cast<std::size_t>(g)] = place;
+        for (int e = first_equation[static_cast<std::size_t>(g)]; e < first_equation[static_cast<std::size_t>(g) + 1]; ++e) {
+            const DofRef owner = numbering.Owner(e);
+            place_of_equation_[static_cast<std::size_t>(e)] = place;
+            equation_at_place_[static_cast<std::size_t>(place)] = e;
+            dof_at_place_[static_cast<std::size_t>(place)] = owner.dof;
+            place_of_dof_[owner.node * kDofsPerNode + static_cast<std::size_t>(owner.dof)] = place;
+            ++place;
+        }
+        first_place_in_order_.push_back(place);
+    }
+
+    // Column c of the lower triangle: the rest of its own node's places, then every later
+    // neighbour's places, in ascending order.
+    column_start_.assign(1, 0);
+    std::vector<int> later;
+    for (int i = 0; i < groups; ++i) {
+        const int g = node_order.indices()(i);
+        const int own_first = first_place[static_cast<std::size_t>(g)];
+        const int own_end = own_first + first_equation[static_cast<std::size_t>(g) + 1] - first_equation[static_cast<std::size_t>(g)];
+        later.clear();
+        for (int p = neighbour_start[static_cast<std::size_t>(g)]; p < neighbour_start[static_cast<std::size_t>(g) + 1]; ++p) {
+            const int h = neighbours[static_cast<std::size_t>(p)];
+            if (first_place[static_cast<std::size_t>(h)] > own_first) later.push_back(h);
+        }
+        std::sort(later.begin(), later.end(), [&first_place](int a, int b) {
+            return first_place[static_cast<std::size_t>(a)] < first_place[static_cast<std::size_t>(b)];
+        });
+        for (int c = own_first; c < own_end; ++c) {
+            for (int r = c; r < own_end; ++r) row_places_.push_back(r);
+            for (const int h : later) {
+                const int h_first = first_place[static_cast<std::size_t>(h)];
+                const int h_end = h_first + first_equation[static_cast<std::size_t>(h) + 1] - first_equation[static_cast<std::size_t>(h)];
+                for (int r = h_first; r < h_end; ++r) row_places_.push_back(r);
+            }
+            column_start_.push_back(static_cast<int>(row_places_.size()));
+        }
+    }
+}
+
+SparseMatrix StiffnessPattern::EmptyMatrix() const {
+    const auto size = static_cast<Eigen::Index>(equation_at_place_.size());
+    SparseMatrix lower(size, size);
+    lower.resizeNonZeros(static_cast<Eigen::Index>(row_places_.size()));
+    std::copy(column_start_.begin(), column_start_.end(), lower.outerIndexPtr());
+    std::copy(row_places_.begin(), row_places_.end(), lower.innerIndexPtr());
+    std::fill(lower.valuePtr(), lower.valuePtr() + row_places_.size(), 0.0);
+    return lower;
+}
+
+void StiffnessPattern::Assemble(const Model& model, SparseMatrix& lower) const {
+    double* values = lower.valuePtr();
+    std::fill(values, values + row_places_.size(), 0.0);
+    const auto& elements = model.Elements();
+    std::vector<int> position(equation_at_place_.size(), 0);  // place -> entry of the current column
+    for (std::size_t i = 0; i < node_in_order_.size(); ++i) {
+        const std::size_t node = node_in_order_[i];
+        for (int c = first_place_in_order_[i]; c < first_place_in_order_[i + 1]; ++c) {
+            for (int p = column_start_[static_cast<std::size_t>(c)]; p < column_start_[static_cast<std::size_t>(c) + 1]; ++p) {
+                position[static_cast<std::size_t>(row_places_[static_cast<std::size_t>(p)])] = p;
+            }
+            const int dof = dof_at_place_[static_cast<std::size_t>(c)];
+            for (int q = element_start_[node]; q < element_start_[node + 1]; ++q) {
+                const Element& element = *elements[static_cast<std::size_t>(node_elements_[static_cast<std::size_t>(q)])];
+                const auto nodes = element.Nodes();
+                const Eigen::Ref<const Eigen::MatrixXd> k = element.TangentStiffness();
+                for (std::size_t b = 0; b < nodes.size(); ++b) {
+                    if (nodes[b] != node) continue;
+                    const auto column = static_cast<Eigen::Index>(b * kDofsPerNode) + dof;
+                    for (std::size_t a = 0; a < nodes.size(); ++a) {
+                        const int* row_place = place_of_dof_.data() + nodes[a] * kDofsPerNode;
+                        for (int d = 0; d < kDofsPerNode; ++d) {
+                            if (row_place[d] < c) continue;  // the upper triangle, or a constrained DOF (-1)
+                            values[position[static_cast<std::size_t>(row_place[d])]] +=
+                                k(static_cast<Eigen::Index>(a * kDofsPerNode) + d, column);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace fem

@@ -1,0 +1,44 @@
+// Which entries of the stiffness can be non-zero and where each free equation is eliminated: both
+// follow from the elements' nodes alone, so they are found once and every assembly fills in values.
+#pragma once
+
+#include <Eigen/SparseCore>
+#include <vector>
+
+#include "fem/dof_numbering.h"
+#include "fem/model.h"
+
+namespace fem {
+
+using SparseMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+
+class StiffnessPattern {
+public:
+    // Elimination order: approximate minimum degree on the graph of the nodes (whose DOFs stay
+    // together), which is a third the size of the DOF graph and orders as well.
+    StiffnessPattern(const Model& model, const DofNumbering& numbering);
+
+    // The lower triangle (diagonal always included) in elimination order, all values zero.
+    SparseMatrix EmptyMatrix() const;
+
+    // Adds every element's current tangent stiffness into `lower`, a matrix from EmptyMatrix().
+    void Assemble(const Model& model, SparseMatrix& lower) const;
+
+    // Elimination place of an equation and back.
+    int Place(int equation) const { return place_of_equation_[static_cast<std::size_t>(equation)]; }
+    int Equation(int place) const { return equation_at_place_[static_cast<std::size_t>(place)]; }
+
+private:
+    std::vector<int> place_of_dof_;          // node * kDofsPerNode + dof -> place, -1 when constrained
+    std::vector<int> place_of_equation_;
+    std::vector<int> equation_at_place_;
+    std::vector<int> dof_at_place_;
+    std::vector<std::size_t> node_in_order_;  // nodes with equations, in elimination order
+    std::vector<int> first_place_in_order_;   // their first places, one past the end last
+    std::vector<int> column_start_;  // pattern of the lower triangle, by place
+    std::vector<int> row_places_;
+    std::vector<int> element_start_;  // elements at each node, node by node
+    std::vector<int> node_elements_;
+};
+
+}  // namespace fem
