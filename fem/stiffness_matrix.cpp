@@ -28,7 +28,7 @@ std::vector<LooseEquation> FactorisedStiffness::Factorise(const Model& model) {
     if (!loose.empty()) return loose;
 
     if (!analysed_) {
-        ldlt_.Analyse(lower_);
+        ldlt_.Analyse(lower_, pattern_.NodeBlocks());
         analysed_ = true;
     }
     const bool stopped = !ldlt_.Factorise(lower_);

@@ -24,6 +24,9 @@ public:
     // Adds every element's current tangent stiffness into `lower`, a matrix from EmptyMatrix().
     void Assemble(const Model& model, SparseMatrix& lower) const;
 
+    // First place of each node's equations in elimination order, then the number of equations.
+    std::vector<Eigen::Index> NodeBlocks() const { return {first_place_in_order_.begin(), first_place_in_order_.end()}; }
+
     // Elimination place of an equation and back.
     int Place(int equation) const { return place_of_equation_[static_cast<std::size_t>(equation)]; }
     int Equation(int place) const { return equation_at_place_[static_cast<std::size_t>(place)]; }

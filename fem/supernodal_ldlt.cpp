@@ -3,6 +3,7 @@
 #include "fem/supernodal_ldlt.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace fem {
 
@@ -18,27 +19,40 @@ struct PatternRows {
     std::vector<Index> columns;
 };
 
-// Strictly lower entries by row: what the elimination tree and the column counts walk.
-PatternRows RowsOfLower(const Matrix& lower) {
-    const Index n = lower.cols();
-    PatternRows rows{std::vector<Index>(n + 1, 0), {}};
-    for (Index j = 0; j < n; ++j) {
-        for (Matrix::InnerIterator it(lower, j); it; ++it) {
-            if (it.row() > j) ++rows.start[it.row() + 1];
+// Blocks below the diagonal by block row: block K lists each block J < K that has an entry in K's rows.
+PatternRows BlockRowsOfLower(const Matrix& lower, const std::vector<Index>& blocks) {
+    const auto block_count = static_cast<Index>(blocks.size()) - 1;
+    std::vector<Index> block_of(lower.cols(), 0);
+    for (Index b = 0; b < block_count; ++b) std::fill(block_of.begin() + blocks[b], block_of.begin() + blocks[b + 1], b);
+    PatternRows rows{std::vector<Index>(block_count + 1, 0), {}};
+    std::vector<Index> mark(block_count, -1);
+    std::vector<Index> next;
+    for (const bool fill : {false, true}) {
+        std::fill(mark.begin(), mark.end(), -1);
+        for (Index b = 0; b < block_count; ++b) {
+            for (Index j = blocks[b]; j < blocks[b + 1]; ++j) {
+                for (Matrix::InnerIterator it(lower, j); it; ++it) {
+                    const Index k = block_of[it.row()];
+                    if (k <= b || mark[k] == b) continue;
+                    mark[k] = b;
+                    if (fill) {
+                        rows.columns[next[k]++] = b;
+                    } else {
+                        ++rows.start[k + 1];
+                    }
+                }
+            }
         }
-    }
-    for (Index k = 0; k < n; ++k) rows.start[k + 1] += rows.start[k];
-    rows.columns.resize(rows.start[n]);
-    std::vector<Index> next(rows.start.begin(), rows.start.end() - 1);
-    for (Index j = 0; j < n; ++j) {
-        for (Matrix::InnerIterator it(lower, j); it; ++it) {
-            if (it.row() > j) rows.columns[next[it.row()]++] = j;
+        if (!fill) {
+            for (Index k = 0; k < block_count; ++k) rows.start[k + 1] += rows.start[k];
+            rows.columns.resize(rows.start[block_count]);
+            next.assign(rows.start.begin(), rows.start.end() - 1);
         }
     }
     return rows;
 }
 
-// Parent of each column in the elimination tree, -1 at a root.
+// Parent of each block in the elimination tree, -1 at a root.
 std::vector<Index> EliminationTree(const PatternRows& rows, Index n) {
     std::vector<Index> parent(n, -1);
     std::vector<Index> ancestor(n, -1);  // path-compressed shortcut towards the current root
@@ -55,8 +69,8 @@ std::vector<Index> EliminationTree(const PatternRows& rows, Index n) {
     return parent;
 }
 
-// Entries of each column of L, diagonal included: row k of L is the union of the tree paths from
-// row k's entries of A up to k.
+// Blocks in each block column of L, diagonal block included: block row k of L is the union of the
+// tree paths from block row k's entries of A up to k.
 std::vector<Index> ColumnCounts(const PatternRows& rows, const std::vector<Index>& parent, Index n) {
     std::vector<Index> count(n, 1);
     std::vector<Index> mark(n, -1);
@@ -139,24 +153,36 @@ std::vector<Index> Postorder(const std::vector<Index>& child_start, const std::v
 }  // namespace
 
 void SupernodalLdlt::Analyse(const Matrix& lower) {
+    std::vector<Index> blocks(lower.cols() + 1);
+    for (Index j = 0; j <= lower.cols(); ++j) blocks[j] = j;
+    Analyse(lower, blocks);
+}
+
+void SupernodalLdlt::Analyse(const Matrix& lower, const std::vector<Index>& blocks) {
     size_ = lower.cols();
     const Index n = size_;
-    const PatternRows by_row = RowsOfLower(lower);
-    const std::vector<Index> parent = EliminationTree(by_row, n);
-    const std::vector<Index> count = ColumnCounts(by_row, parent, n);
+    const auto block_count = static_cast<Index>(blocks.size()) - 1;
+    const PatternRows by_row = BlockRowsOfLower(lower, blocks);
+    const std::vector<Index> parent = EliminationTree(by_row, block_count);
+    const std::vector<Index> count = ColumnCounts(by_row, parent, block_count);
 
-    // A column joins its predecessor's supernode when it is that column's only child's parent and
+    // A block joins its predecessor's supernode when it is that block's only child's parent and
     // their structures below agree: then L's columns are dense together.
-    std::vector<Index> children_of_column(n, 0);
-    for (Index j = 0; j < n; ++j) {
-        if (parent[j] != -1) ++children_of_column[parent[j]];
+    std::vector<Index> children_of_block(block_count, 0);
+    for (Index b = 0; b < block_count; ++b) {
+        if (parent[b] != -1) ++children_of_block[parent[b]];
     }
     first_column_.clear();
-    std::vector<Index> supernode_of(n, 0);
-    for (Index j = 0; j < n; ++j) {
-        const bool joins = j > 0 && parent[j - 1] == j && count[j - 1] == count[j] + 1 && children_of_column[j] == 1;
-        if (!joins) first_column_.push_back(j);
-        supernode_of[j] = static_cast<Index>(first_column_.size()) - 1;
+    std::vector<Index> supernode_of_block(block_count, 0);
+    std::vector<Index> last_block;
+    for (Index b = 0; b < block_count; ++b) {
+        const bool joins = b > 0 && parent[b - 1] == b && count[b - 1] == count[b] + 1 && children_of_block[b] == 1;
+        if (!joins) {
+            first_column_.push_back(blocks[b]);
+            last_block.push_back(b);
+        }
+        last_block.back() = b;
+        supernode_of_block[b] = static_cast<Index>(first_column_.size()) - 1;
     }
     const auto supernodes = static_cast<Index>(first_column_.size());
     first_column_.push_back(n);
@@ -164,9 +190,9 @@ void SupernodalLdlt::Analyse(const Matrix& lower) {
     std::vector<Index> parent_supernode(supernodes, -1);
     child_start_.assign(supernodes + 1, 0);
     for (Index s = 0; s < supernodes; ++s) {
-        const Index up = parent[first_column_[s + 1] - 1];
+        const Index up = parent[last_block[s]];
         if (up != -1) {
-            parent_supernode[s] = supernode_of[up];
+            parent_supernode[s] = supernode_of_block[up];
             ++child_start_[parent_supernode[s] + 1];
         }
     }
@@ -231,7 +257,8 @@ void SupernodalLdlt::Analyse(const Matrix& lower) {
         stack_top += (front - columns) * (front - columns);
         update_stack_size_ = std::max(update_stack_size_, stack_top);
     }
-    panels_.assign(panel_start_[supernodes], 0.0);
+    // Every entry is written by Factorise before anything reads it.
+    panels_ = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(panel_start_[supernodes]));
     pivots_ = Eigen::VectorXd::Zero(n);
     pivot_count_ = 0;
 }
@@ -302,7 +329,7 @@ bool SupernodalLdlt::Factorise(const Matrix& lower) {
             for (Index j = 0; j < r; ++j) update.col(j).tail(r - j) = front.col(columns + j).tail(r - j);
             update.triangularView<Eigen::Lower>() -= scaled * l21.transpose();
         }
-        DenseMap(panels_.data() + panel_start_[s], m, columns) = front.leftCols(columns);
+        DenseMap(panels_.get() + panel_start_[s], m, columns) = front.leftCols(columns);
     }
     pivot_count_ = first_zero == size_ ? size_ : first_zero + 1;
     return first_zero == size_;
@@ -316,7 +343,7 @@ void SupernodalLdlt::SolveInPlace(Eigen::VectorXd& x) const {
         const Index columns = first_column_[s + 1] - first;
         const Index m = row_start_[s + 1] - row_start_[s];
         const Index r = m - columns;
-        const ConstDenseMap panel(panels_.data() + panel_start_[s], m, columns);
+        const ConstDenseMap panel(panels_.get() + panel_start_[s], m, columns);
         auto own = x.segment(first, columns);
         panel.topRows(columns).triangularView<Eigen::UnitLower>().solveInPlace(own);
         if (r > 0) {
@@ -331,7 +358,7 @@ void SupernodalLdlt::SolveInPlace(Eigen::VectorXd& x) const {
         const Index columns = first_column_[s + 1] - first;
         const Index m = row_start_[s + 1] - row_start_[s];
         const Index r = m - columns;
-        const ConstDenseMap panel(panels_.data() + panel_start_[s], m, columns);
+        const ConstDenseMap panel(panels_.get() + panel_start_[s], m, columns);
         auto own = x.segment(first, columns);
         if (r > 0) {
             const Index* rows = rows_.data() + row_start_[s] + columns;

@@ -5,6 +5,7 @@
 
 #include <Eigen/Core>
 #include <Eigen/SparseCore>
+#include <memory>
 #include <vector>
 
 namespace fem {
@@ -17,6 +18,10 @@ public:
     // Elimination tree, supernodes and the structure of L, from the pattern of the lower triangle
     // (diagonal included) of a matrix already in elimination order.
     void Analyse(const Matrix& lower);
+    // The same, for a matrix whose columns come in blocks (first column of each, then the size)
+    // with a dense diagonal block and one structure below it, as a node's DOFs have: the analysis
+    // then runs on the much smaller graph of the blocks.
+    void Analyse(const Matrix& lower, const std::vector<Index>& blocks);
 
     // Numeric factorisation of a matrix with the analysed pattern. No pivoting: the pivots come in
     // elimination order. Stops at the first pivot that is exactly zero and returns false; the
@@ -32,7 +37,7 @@ public:
     void SolveInPlace(Eigen::VectorXd& x) const;
 
     // Stored entries of L (the dense supernode panels), for the benchmarks' figures.
-    Index FactorEntries() const { return static_cast<Index>(panels_.size()); }
+    Index FactorEntries() const { return panel_start_.empty() ? 0 : panel_start_.back(); }
 
 private:
     Index size_ = 0;
@@ -43,7 +48,7 @@ private:
     std::vector<Index> child_start_;    // children of each supernode in children_
     std::vector<Index> children_;
     std::vector<Index> postorder_;      // supernodes, each subtree finished before its parent
-    std::vector<double> panels_;        // column-major panels: unit L11 over L21
+    std::unique_ptr<double[]> panels_;  // column-major panels: unit L11 over L21
     Eigen::VectorXd pivots_;
     Index pivot_count_ = 0;
     Index widest_front_ = 0;

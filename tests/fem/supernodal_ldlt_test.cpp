@@ -73,18 +73,28 @@ TEST_P(SupernodalLdltGrid, PivotsAndSolutionAgreeWithTheSimplicialFactorisation)
     Reference reference(lower);
     ASSERT_EQ(reference.info(), Eigen::Success);
 
-    SupernodalLdlt ldlt;
-    ldlt.Analyse(lower);
-    ASSERT_TRUE(ldlt.Factorise(lower));
-    ASSERT_EQ(ldlt.PivotCount(), lower.cols());
-    EXPECT_LT(RelativeDifference(ldlt.Pivots(), reference.vectorD()), 1e-12);
+    // Column by column, and by the blocks of each point's unknowns.
+    std::vector<Eigen::Index> blocks;
+    for (Eigen::Index j = 0; j <= lower.cols(); j += c.block) blocks.push_back(j);
+    for (const bool by_blocks : {false, true}) {
+        SCOPED_TRACE(by_blocks ? "blocks" : "columns");
+        SupernodalLdlt ldlt;
+        if (by_blocks) {
+            ldlt.Analyse(lower, blocks);
+        } else {
+            ldlt.Analyse(lower);
+        }
+        ASSERT_TRUE(ldlt.Factorise(lower));
+        ASSERT_EQ(ldlt.PivotCount(), lower.cols());
+        EXPECT_LT(RelativeDifference(ldlt.Pivots(), reference.vectorD()), 1e-12);
 
-    const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(lower.cols(), -1.0, 2.0);
-    Eigen::VectorXd x = b;
-    ldlt.SolveInPlace(x);
-    EXPECT_LT(RelativeDifference(x, reference.solve(b)), 1e-10);
-    const Eigen::VectorXd residual = lower.selfadjointView<Eigen::Lower>() * x - b;
-    EXPECT_LT(residual.norm() / b.norm(), 1e-10);
+        const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(lower.cols(), -1.0, 2.0);
+        Eigen::VectorXd x = b;
+        ldlt.SolveInPlace(x);
+        EXPECT_LT(RelativeDifference(x, reference.solve(b)), 1e-10);
+        const Eigen::VectorXd residual = lower.selfadjointView<Eigen::Lower>() * x - b;
+        EXPECT_LT(residual.norm() / b.norm(), 1e-10);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SupernodalLdltGrid,
