@@ -11,7 +11,7 @@ namespace {
 
 // Exact integer arithmetic for line clipping: coordinate differences reach 2^32 and their
 // products 2^65, beyond 64 bits.
-__extension__ typedef __int128 Wide;
+__extension__ using Wide = __int128;
 
 std::uint32_t ToXrgb32(TColor color) {
     const std::uint32_t red = color & 0xFFu;

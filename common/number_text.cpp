@@ -21,11 +21,13 @@ void RequireFinite(double value) {
 // Adds one to the decimal digit string (most significant first); returns true
 // when the carry runs out of the front ("999" -> "000" and a carry).
 bool IncrementDigits(std::string& digits) {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it == '9') {
-            *it = '0';
+    // Least significant digit first; an index loop, as clang-tidy 14 cannot read libstdc++ 12's ranges.
+    for (std::size_t place = digits.size(); place > 0; --place) {
+        char& digit = digits[place - 1];
+        if (digit == '9') {
+            digit = '0';
         } else {
-            ++*it;
+            ++digit;
             return false;
         }
     }

@@ -26,10 +26,11 @@ constexpr std::chrono::milliseconds kPollInterval{1};
 // Owns a posix_spawn_file_actions_t / posix_spawnattr_t for the length of one start.
 class SpawnSetup {
 public:
-    SpawnSetup() {
-        actions_ok_ = posix_spawn_file_actions_init(&actions_) == 0;
-        attributes_ok_ = posix_spawnattr_init(&attributes_) == 0;
-    }
+    // The flags are declared after the objects they describe, so the objects exist when
+    // their init runs.
+    SpawnSetup()
+        : actions_ok_(posix_spawn_file_actions_init(&actions_) == 0),
+          attributes_ok_(posix_spawnattr_init(&attributes_) == 0) {}
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
     ~SpawnSetup() {
@@ -65,8 +66,8 @@ public:
 private:
     posix_spawn_file_actions_t actions_{};
     posix_spawnattr_t attributes_{};
-    bool actions_ok_ = false;
-    bool attributes_ok_ = false;
+    bool actions_ok_;
+    bool attributes_ok_;
 };
 
 }  // namespace
@@ -95,7 +96,7 @@ void SolverProcess::Release() {
 bool SolverProcess::Running() {
     if (reaped_) return false;
     int status = 0;
-    pid_t result;
+    pid_t result = -1;
     do {
         result = ::waitpid(pid_, &status, WNOHANG);
     } while (result < 0 && errno == EINTR);

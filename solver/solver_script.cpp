@@ -15,7 +15,7 @@ namespace zorvant {
 namespace {
 
 constexpr std::int32_t kRecorderFiles = 20;
-constexpr std::int32_t kNodesPerRecorder = 100;
+constexpr std::int64_t kNodesPerRecorder = 100;
 constexpr double kUnitLoad = -100000.0;
 
 const TNodeRec& NodeAt(const GridModel& grid, std::int32_t n) { return grid.Nodes[static_cast<std::size_t>(n)]; }
@@ -24,7 +24,7 @@ const TNodeRec& NodeAt(const GridModel& grid, std::int32_t n) { return grid.Node
 
 std::string SolverScriptText(const GridModel& grid, const LevelState& level) {
     std::string script;
-    script.reserve(256 * 1024);
+    script.reserve(std::size_t{256} * 1024);
     const auto line = [&script](const std::string& text) {
         script += text;
         script += "\r\n";
