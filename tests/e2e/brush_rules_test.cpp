@@ -8,8 +8,8 @@ namespace zorvant::e2e {
 namespace {
 
 struct BrushCase {
-    const char* what;
-    Brush brush;
+    const char* what = "";
+    Brush brush = Brush::SmallDraw;
     BoardPoint at;
 };
 

@@ -84,7 +84,7 @@ std::vector<Rgb> ExpectedBoard::Picture() const {
     std::vector<Rgb> picture(static_cast<std::size_t>(kBoardWidth * kBoardHeight), kWhite);
     auto put = [&picture](int x, int y, Rgb colour) {
         if (x >= 0 && y >= 0 && x < kBoardWidth && y < kBoardHeight) {
-            picture[static_cast<std::size_t>(y * kBoardWidth + x)] = colour;
+            picture[static_cast<std::size_t>(y) * kBoardWidth + static_cast<std::size_t>(x)] = colour;
         }
     };
     for (int x = 0; x < kBoardWidth; ++x) {
@@ -138,7 +138,7 @@ PictureDifference ComparePicture(const Screenshot& shot, const std::vector<Rgb>&
     for (int y = 0; y < kBoardHeight; ++y) {
         for (int x = 0; x < kBoardWidth; ++x) {
             if (x >= skip.x0 && x < skip.x1 && y >= skip.y0 && y < skip.y1) continue;
-            const Rgb& want = picture[static_cast<std::size_t>(y * kBoardWidth + x)];
+            const Rgb& want = picture[static_cast<std::size_t>(y) * kBoardWidth + static_cast<std::size_t>(x)];
             const Rgb& got = shot.At(x, y);
             if (want == got) continue;
             if (++difference.count <= 8) {

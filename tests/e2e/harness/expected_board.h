@@ -56,7 +56,7 @@ private:
 
     int level_;
     LevelState level_data_;
-    std::array<std::int32_t, kColumns * kRows> kinds_{};
+    std::array<std::int32_t, static_cast<std::size_t>(kColumns) * kRows> kinds_{};
 };
 
 struct PictureDifference {

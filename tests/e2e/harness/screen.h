@@ -33,7 +33,9 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     // Position relative to the shot's top-left corner.
-    const Rgb& At(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+    const Rgb& At(int x, int y) const {
+        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     // Writes the shot as a binary PPM file.
     void SavePpm(const std::string& path) const;

@@ -76,7 +76,7 @@ SolverOutcome AnalyseWithSolver(const ExpectedBoard& board, const std::filesyste
         for (int i = 1; i <= 100; ++i) {
             const int node = 100 * (k - 1) + i;
             if (node > grid.NodeCount) break;
-            const auto last = static_cast<std::size_t>(3 * i + 1);
+            const std::size_t last = 3 * static_cast<std::size_t>(i) + 1;
             if (tokens.size() < last) {
                 outcome.diagnostics += " " + file.filename().string() + " has no result line";
                 return outcome;
@@ -101,7 +101,7 @@ std::vector<Rgb> DeformedPicture(const SolverOutcome& outcome) {
     for (int y = 0; y < kBoardHeight; ++y) {
         for (int x = 0; x < kBoardWidth; ++x) {
             const TColor c = canvas.Pixel(x, y);
-            picture[static_cast<std::size_t>(y * kBoardWidth + x)] =
+            picture[static_cast<std::size_t>(y) * kBoardWidth + static_cast<std::size_t>(x)] =
                 Rgb{static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
                     static_cast<std::uint8_t>((c >> 16) & 0xFF)};
         }

@@ -27,6 +27,14 @@ constexpr BrushWord kBrushWords[] = {
 
 constexpr int kLineStep = 8;
 
+// The brush a stroke step's first word names.
+Brush ParseBrush(const std::string& word, const std::string& where) {
+    for (const auto& b : kBrushWords) {
+        if (word == b.word) return b.brush;
+    }
+    throw std::runtime_error(where + ": unknown step " + word);
+}
+
 BoardPoint ParsePoint(const std::string& text, const std::string& where) {
     const auto comma = text.find(',');
     if (comma == std::string::npos) throw std::runtime_error(where + ": a point must be x,y: " + text);
@@ -77,7 +85,7 @@ Fixture ParseFixture(const std::string& name, const std::string& text) {
     while (std::getline(lines, line)) {
         ++line_number;
         const std::string where = name + ":" + std::to_string(line_number);
-        line = line.substr(0, line.find('#'));
+        if (const auto comment = line.find('#'); comment != std::string::npos) line.resize(comment);
         std::istringstream words(line);
         std::string word;
         if (!(words >> word)) continue;
@@ -93,14 +101,7 @@ Fixture ParseFixture(const std::string& name, const std::string& text) {
             continue;
         }
         PlayStep step;
-        bool known = false;
-        for (const auto& b : kBrushWords) {
-            if (word == b.word) {
-                step.stroke.brush = b.brush;
-                known = true;
-            }
-        }
-        if (!known) throw std::runtime_error(where + ": unknown step " + word);
+        step.stroke.brush = ParseBrush(word, where);
         while (words >> word) AppendPoints(word, step.stroke.points, where);
         if (step.stroke.points.size() < 2) throw std::runtime_error(where + ": a stroke needs two points at least");
         fixture.steps.push_back(std::move(step));
