@@ -41,7 +41,7 @@ std::vector<std::string> Tokens(int file) {
     std::vector<std::string> tokens{"1"};
     for (int node = FirstNode(file); node <= LastNode(file); ++node) {
         tokens.push_back(NumberText(DefaultUX(node)));
-        tokens.push_back("999");  // degree of freedom 2 is never converted
+        tokens.emplace_back("999");  // degree of freedom 2 is never converted
         tokens.push_back(NumberText(DefaultUZ(node)));
     }
     return tokens;
@@ -59,7 +59,8 @@ std::string Line(int file) { return Join(Tokens(file)); }
 std::string LineWith(int file, const std::map<int, std::pair<std::string, std::string>>& replaced) {
     std::vector<std::string> tokens = Tokens(file);
     for (const auto& [node, texts] : replaced) {
-        const std::size_t place = static_cast<std::size_t>(node - FirstNode(file) + 1);
+        const int place_in_file = node - FirstNode(file) + 1;
+        const auto place = static_cast<std::size_t>(place_in_file);
         tokens[3 * place - 2] = texts.first;
         tokens[3 * place] = texts.second;
     }
@@ -340,7 +341,7 @@ TEST_F(SolverFileDeletion, RemovesExactlyTheScriptAndTheResultFiles) {
     DeleteSolverFiles(work);
 
     std::vector<std::string> expected = bystanders;
-    expected.push_back("sub");
+    expected.emplace_back("sub");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Names(), expected);
     EXPECT_TRUE(std::filesystem::exists(work.Plain() + "sub/node1.out"));

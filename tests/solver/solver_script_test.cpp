@@ -62,6 +62,8 @@ public:
         std::string pattern = (fs::temp_directory_path() / "zorvant-script-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     ~TempDir() {
         std::error_code ignored;
         fs::permissions(path_, fs::perms::owner_all, ignored);
