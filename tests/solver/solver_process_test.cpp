@@ -53,6 +53,45 @@ bool EndsWithin(pid_t pid, std::chrono::seconds patience) {
     return true;
 }
 
+// Closes a descriptor the test opened, on every way out of the test.
+struct OpenDescriptor {
+    explicit OpenDescriptor(int descriptor) : fd(descriptor) {}
+    OpenDescriptor(const OpenDescriptor&) = delete;
+    OpenDescriptor& operator=(const OpenDescriptor&) = delete;
+    ~OpenDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    const int fd;
+};
+
+// The signal state a game might hand on by accident: SIGUSR1 blocked, SIGUSR2 ignored. Put back
+// as it was when the object ends.
+class GameSignalState {
+public:
+    GameSignalState() {
+        sigset_t block;
+        sigemptyset(&block);
+        sigaddset(&block, SIGUSR1);
+        mask_set_ = pthread_sigmask(SIG_BLOCK, &block, &old_mask_) == 0;
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        usr2_set_ = sigaction(SIGUSR2, &ignore, &old_usr2_) == 0;
+    }
+    GameSignalState(const GameSignalState&) = delete;
+    GameSignalState& operator=(const GameSignalState&) = delete;
+    ~GameSignalState() {
+        if (usr2_set_) sigaction(SIGUSR2, &old_usr2_, nullptr);
+        if (mask_set_) pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+    }
+    bool Installed() const { return mask_set_ && usr2_set_; }
+
+private:
+    sigset_t old_mask_{};
+    struct sigaction old_usr2_ {};
+    bool mask_set_ = false;
+    bool usr2_set_ = false;
+};
+
 class FakeSolver : public ::testing::Test {
 protected:
     explicit FakeSolver(const std::string& name_part = "zorvant-fake") : dir(name_part), work(dir.path()) {}
@@ -77,38 +116,40 @@ TEST_F(FakeSolver, GetsTheProgramAndTheScriptAsItsOnlyArgumentsAndRunsInTheWorkD
 
 TEST_F(FakeSolver, StandardStreamsAreNullAndNoOtherDescriptorOfTheGameIsInherited) {
     // A descriptor left open without close-on-exec, as a library of the game might leave one.
-    const int stray = ::open("/dev/zero", O_RDONLY);
-    ASSERT_GE(stray, 0);
-    ASSERT_EQ(::dup2(stray, 77), 77);
-    // $(...) runs readlink in a subshell, so the descriptors read are the fake's own, not a redirection's.
-    Fake("echo \"$(readlink /proc/$$/fd/0) $(readlink /proc/$$/fd/1) $(readlink /proc/$$/fd/2)\" > fds.txt\n"
-         "if [ -e /proc/$$/fd/77 ]; then echo inherited; else echo closed; fi >> fds.txt\n"
-         "sed -n 's/^SigBlk:\\t//p; s/^SigIgn:\\t//p' /proc/$$/status > signals.txt\n");
-    sigset_t block;
-    sigemptyset(&block);
-    sigaddset(&block, SIGUSR1);
-    sigset_t old_mask;
-    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &block, &old_mask), 0);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction old_usr2 {};
-    ASSERT_EQ(sigaction(SIGUSR2, &ignore, &old_usr2), 0);
+    const OpenDescriptor stray(::open("/dev/zero", O_RDONLY));
+    ASSERT_GE(stray.fd, 0);
+    const OpenDescriptor numbered(::dup2(stray.fd, 77));
+    ASSERT_EQ(numbered.fd, 77);
+    // Builtins only until the exec: a shell that has waited for a child has changed its own signal
+    // mask (it blocks every signal around the wait and clears the mask after it). The signal state
+    // is then read by the program the fake becomes, from /proc/self: the very process the game
+    // started, in the state the game handed it.
+    Fake("for fd in 0 1 2; do\n"
+         "  if [ /proc/$$/fd/$fd -ef /dev/null ]; then echo \"$fd /dev/null\" >> fds.txt\n"
+         "  else echo \"$fd elsewhere\" >> fds.txt; fi\n"
+         "done\n"
+         "if [ -e /proc/$$/fd/77 ]; then echo '77 inherited' >> fds.txt; else echo '77 closed' >> fds.txt; fi\n"
+         "exec /bin/sed -n 's/^Pid:\\t//p; s/^SigBlk:\\t//p; s/^SigIgn:\\t//p' /proc/self/status > signals.txt\n");
+    SolverProcess process;
+    {
+        const GameSignalState game_signals;
+        ASSERT_TRUE(game_signals.Installed());
+        process = RunSolver(work);
+        process.FinishWithin(30s);
+    }
+    ASSERT_GT(process.Pid(), 0);
 
-    SolverProcess process = RunSolver(work);
-    process.FinishWithin(30s);
-
-    sigaction(SIGUSR2, &old_usr2, nullptr);
-    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
-    ::close(77);
-    ::close(stray);
-    EXPECT_EQ(Out("fds.txt"), "/dev/null /dev/null /dev/null\nclosed\n");
+    EXPECT_EQ(Out("fds.txt"), "0 /dev/null\n1 /dev/null\n2 /dev/null\n77 closed\n");
     // The child starts with nothing blocked and the game's ignored signal back at its default.
     // (The C library keeps its own two internal signals, 32 and 33, ignored in every spawned child.)
     std::istringstream signals(Out("signals.txt"));
+    std::string pid;
     std::string blocked;
     std::string ignored;
-    signals >> blocked >> ignored;
-    EXPECT_EQ(std::stoull(blocked, nullptr, 16), 0u);
+    signals >> pid >> blocked >> ignored;
+    ASSERT_FALSE(ignored.empty()) << Out("signals.txt");
+    EXPECT_EQ(pid, std::to_string(process.Pid()));
+    EXPECT_EQ(std::stoull(blocked, nullptr, 16), 0u) << blocked;
     const unsigned long long internal = (1ull << (32 - 1)) | (1ull << (33 - 1));
     EXPECT_EQ(std::stoull(ignored, nullptr, 16) & ~internal, 0u) << ignored;
 }
