@@ -46,7 +46,11 @@ void DisableKeepingFocusAway(QPushButton* button) {
 
 }  // namespace
 
-TForm1::TForm1(GameParameters parameters, QWidget* parent) : QWidget(parent), parameters_(std::move(parameters)) {
+TForm1::TForm1(GameParameters parameters, QWidget* parent)
+    : QWidget(parent),
+      parameters_(std::move(parameters)),
+      scroll_area_(new QScrollArea(this)),
+      content_(new QWidget(scroll_area_)) {
     const FormSpec& form = Form1Layout();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(form.caption));
@@ -59,13 +63,11 @@ TForm1::TForm1(GameParameters parameters, QWidget* parent) : QWidget(parent), pa
     // The controls lie on a fixed-size area; a smaller window scrolls it, nothing stretches.
     auto* frame_layout = new QVBoxLayout(this);
     frame_layout->setContentsMargins(0, 0, 0, 0);
-    scroll_area_ = new QScrollArea(this);
     scroll_area_->setFrameShape(QFrame::NoFrame);
     scroll_area_->setFocusPolicy(Qt::NoFocus);
     scroll_area_->setWidgetResizable(false);
     scroll_area_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     frame_layout->addWidget(scroll_area_);
-    content_ = new QWidget;
     content_->setObjectName(QStringLiteral("ClientArea"));
     content_->setFixedSize(form.content_width, form.content_height);
     scroll_area_->setWidget(content_);

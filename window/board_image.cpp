@@ -18,7 +18,7 @@ BoardImage::BoardImage(QWidget* parent, const TCanvas& board) : QWidget(parent),
 void BoardImage::paintEvent(QPaintEvent* event) {
     // The raster's memory is already laid out as 32-bit RGB rows; wrap it without copying.
     const QImage picture(reinterpret_cast<const uchar*>(board_.Xrgb32()), board_.Width(), board_.Height(),
-                         board_.Width() * 4, QImage::Format_RGB32);
+                         static_cast<qsizetype>(board_.Width()) * 4, QImage::Format_RGB32);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(event->rect(), picture, event->rect());

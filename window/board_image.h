@@ -9,11 +9,11 @@
 namespace zorvant {
 
 struct BoardMouseEvent {
-    Qt::MouseButton button;  // the button pressed or released; NoButton for a move
+    Qt::MouseButton button = Qt::NoButton;  // the button pressed or released; NoButton for a move
     Qt::MouseButtons buttons;
     Qt::KeyboardModifiers shift;
-    int x;
-    int y;
+    int x = 0;
+    int y = 0;
 };
 
 class BoardImage : public QWidget {

@@ -24,19 +24,19 @@ struct RgbColor {
 };
 
 struct ControlSpec {
-    ControlKind kind;
-    const char* name;
-    const char* parent;  // nullptr: the window's client area
-    int left;
-    int top;
-    int width;   // 0 for labels: they size themselves to their text
-    int height;  // 0 for labels
-    const char* caption;
+    ControlKind kind = ControlKind::Label;
+    const char* name = "";
+    const char* parent = nullptr;  // nullptr: the window's client area
+    int left = 0;
+    int top = 0;
+    int width = 0;   // 0 for labels: they size themselves to their text
+    int height = 0;  // 0 for labels
+    const char* caption = "";
     std::optional<FontSpec> font;  // nullopt: the window font
-    ShapeFigure figure;
+    ShapeFigure figure = ShapeFigure::None;
     std::optional<RgbColor> fill;
-    bool visible;
-    bool enabled;
+    bool visible = true;
+    bool enabled = true;
 };
 
 struct FormSpec {

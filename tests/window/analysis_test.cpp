@@ -105,7 +105,7 @@ TEST_F(AnalysisTest, AllVerticalDisplacementsZeroIsADivisionByZeroAfterTheReadou
 TEST_F(AnalysisTest, ASlowSolverIsWaitedForAndRead) {
     InstallSolverWith([](std::int32_t n) { return n == 1000 ? -250.0 : -1.0; }, "2.5");
     const std::vector<QString> boxes = Analyse();
-    EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.empty()) << BoxTexts(boxes);
     EXPECT_EQ(Game().ViewMode, "SHOW_RESULT");
     EXPECT_EQ(Game().MaxDisp, 250.0);
     EXPECT_EQ(Caption(Form().Label6), "STRU DISP = 250");
@@ -143,7 +143,7 @@ TEST_F(AnalysisTest, ADirectoryWithABlankInItsNameWorks) {
     WriteResultFiles(payload_.path(), [](std::int32_t n) { return n % 2 == 0 ? 30.0 : -40.0; });
     WriteExecutable(blank.File("opensees.exe"), CopyingSolver(payload_.path()));
     const std::vector<QString> boxes = Analyse();
-    EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.empty()) << BoxTexts(boxes);
     EXPECT_EQ(Game().MaxDisp, 40.0);
     EXPECT_EQ(Caption(Form().Label4), "WIN, YOUR SCORE IS 2000 !! ");
     EXPECT_FALSE(Exists(blank.File("CO.TCL")));
@@ -169,7 +169,7 @@ TEST_P(VerdictTest, ReadoutVerdictAndColour) {
     InstallSolverWith(c.uz);
     const std::vector<std::uint32_t> undeformed = RasterCopy(Form());
     const std::vector<QString> boxes = Analyse();
-    ASSERT_TRUE(boxes.empty()) << boxes.front().toStdString();
+    ASSERT_TRUE(boxes.empty()) << BoxTexts(boxes);
     EXPECT_EQ(Game().MaxDisp, c.max_disp);
     EXPECT_EQ(Caption(Form().Label6), c.readout);
     EXPECT_TRUE(Form().Label6->isVisible());

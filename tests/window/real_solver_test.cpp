@@ -47,7 +47,7 @@ TEST_F(RealSolverTest, ADeepBeamFromTheSupportsToTheLoadsWins) {
     const std::int32_t blocks = Game().BlockCount;
     EXPECT_EQ(blocks, 39 * 10);
     const std::vector<QString> boxes = Analyse();
-    ASSERT_TRUE(boxes.empty()) << boxes.front().toStdString();
+    ASSERT_TRUE(boxes.empty()) << BoxTexts(boxes);
     EXPECT_EQ(Game().ViewMode, "SHOW_RESULT");
     EXPECT_GT(Game().MaxDisp, 0.0);
     EXPECT_LE(Game().MaxDisp, 500.0);
@@ -59,7 +59,7 @@ TEST_F(RealSolverTest, ADeepBeamFromTheSupportsToTheLoadsWins) {
 TEST_F(RealSolverTest, AShallowBeamLoses) {
     PaintCells(7, 45, 22, 22);
     const std::vector<QString> boxes = Analyse();
-    ASSERT_TRUE(boxes.empty()) << boxes.front().toStdString();
+    ASSERT_TRUE(boxes.empty()) << BoxTexts(boxes);
     EXPECT_GT(Game().MaxDisp, 500.0);
     EXPECT_EQ(Caption(Form().Label4), "GAME OVER !");
     EXPECT_EQ(Form().Label4->FontColor(), QColor(255, 0, 0));

@@ -178,11 +178,25 @@ inline QPoint Beside(const QPoint& p) { return {p.x() < 801 ? p.x() + 1 : p.x() 
 
 // A whole stroke: press beside the first point, a move to every point, release at the last.
 inline void Stroke(TForm1& form, const std::vector<QPoint>& points, Qt::MouseButton button = Qt::LeftButton) {
+    if (points.empty()) {
+        ADD_FAILURE() << "a stroke needs at least one point";
+        return;
+    }
     const QPoint start = Beside(points.front());
     MoveBoard(form, start.x(), start.y());
     PressBoard(form, start.x(), start.y(), button);
     for (const QPoint& p : points) MoveBoard(form, p.x(), p.y());
     ReleaseBoard(form, points.back().x(), points.back().y(), button);
+}
+
+// Every message box text, one a line: what a test that expects no box shows when one came.
+inline std::string BoxTexts(const std::vector<QString>& boxes) {
+    std::string texts;
+    for (const QString& box : boxes) {
+        texts += box.toStdString();
+        texts += '\n';
+    }
+    return texts;
 }
 
 inline void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
