@@ -12,21 +12,30 @@
 #include <memory>
 #include <string>
 
+#include "bench/window_application.h"
 #include "window/Unit1.h"
 #include "window/form_button.h"
 
 namespace zorvant {
 namespace {
 
+// Held here, ended by main through EndWindowApplication.
+std::unique_ptr<QApplication>& ApplicationSlot() {
+    static std::unique_ptr<QApplication> application;
+    return application;
+}
+
 QApplication& Application() {
+    // QApplication keeps references to its argc and argv for its whole life.
     static int argc = 1;
     static char name[] = "zorvant_bench";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> application = [] {
+    std::unique_ptr<QApplication>& application = ApplicationSlot();
+    if (!application) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
+        application = std::make_unique<QApplication>(argc, argv);
+    }
     return *application;
 }
 
@@ -126,4 +135,10 @@ void BM_AnalysisWithRealSolver(benchmark::State& state) {
 BENCHMARK(BM_AnalysisWithRealSolver)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+namespace bench {
+
+void EndWindowApplication() { ApplicationSlot().reset(); }
+
+}  // namespace bench
 }  // namespace zorvant
