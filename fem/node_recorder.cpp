@@ -1,20 +1,45 @@
 // Result lines: time first when asked, then each node's DOFs in the given order, single blanks, LF.
 #include "fem/node_recorder.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "fem/fem_error.h"
 #include "fem/number_output.h"
 
 namespace fem {
 
-NodeRecorder::NodeRecorder(NodeRecorderSpec spec) : spec_(std::move(spec)) {
+namespace {
+
+// Relative names are taken from the working directory of the moment, as fopen takes them.
+std::filesystem::path Location(const std::string& file_name) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file_name, error);
+    return (error ? std::filesystem::path(file_name) : absolute).lexically_normal();
+}
+
+}  // namespace
+
+NodeRecorder::NodeRecorder(NodeRecorderSpec spec) : spec_(std::move(spec)), location_(Location(spec_.file)) {
     file_.reset(std::fopen(spec_.file.c_str(), "wb"));
     if (!file_) {
         const int error = errno;
         throw FemError("cannot create file \"" + spec_.file + "\": " + std::strerror(error));
     }
+    struct stat status {};
+    if (::fstat(::fileno(file_.get()), &status) == 0) {
+        device_ = status.st_dev;
+        inode_ = status.st_ino;
+    }
+}
+
+bool NodeRecorder::WritesTo(const std::string& file_name) const {
+    if (Location(file_name) == location_) return true;
+    struct stat status {};
+    return inode_ != 0 && ::stat(file_name.c_str(), &status) == 0 && status.st_dev == device_ && status.st_ino == inode_;
 }
 
 std::string NodeRecorder::Line(const Model& model) const {

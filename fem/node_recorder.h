@@ -1,7 +1,10 @@
 // "recorder Node": one text line per converged step with chosen DOFs of chosen nodes.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +29,13 @@ public:
     // Creates (or empties) the file at once. Throws when it cannot be created.
     explicit NodeRecorder(NodeRecorderSpec spec);
 
+    // The file name as the script gave it.
+    const std::string& FileName() const { return spec_.file; }
+
+    // True when a file named so now would be this recorder's file: the same absolute, lexically
+    // normal path ("./a.out" is "a.out"), or an existing name for the same file (a link).
+    bool WritesTo(const std::string& file_name) const;
+
     // Writes the line for the model's current converged state and flushes it.
     void Record(const Model& model);
 
@@ -38,6 +48,9 @@ private:
     };
 
     NodeRecorderSpec spec_;
+    std::filesystem::path location_;  // absolute and lexically normal, fixed when the file was created
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
     std::unique_ptr<std::FILE, FileCloser> file_;
 };
 

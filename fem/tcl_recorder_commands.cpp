@@ -24,6 +24,16 @@ std::size_t IntegerList(const CommandArgs& args, std::size_t index, std::string_
     return index;
 }
 
+// Two recorders on one file would overwrite each other's lines; wipe ends the recorders and frees their files.
+void RequireFileOfItsOwn(const SolverSession& session, const std::string& file_name) {
+    for (const auto& recorder : session.recorders) {
+        if (!recorder->WritesTo(file_name)) continue;
+        std::string message = "-file \"" + file_name + "\": another recorder already writes to this file";
+        if (recorder->FileName() != file_name) message += " (named \"" + recorder->FileName() + "\" there)";
+        throw FemError(message + "; give each recorder a file of its own");
+    }
+}
+
 int NodeRecorderCommand(SolverSession& session, const CommandArgs& args) {
     NodeRecorderSpec spec;
     bool has_file = false;
@@ -100,6 +110,7 @@ int NodeRecorderCommand(SolverSession& session, const CommandArgs& args) {
         if (dof < 1 || dof > kDofsPerNode) throw FemError("-dof " + std::to_string(dof) + ": a DOF is 1 to 6");
         spec.dofs.push_back(dof - 1);
     }
+    RequireFileOfItsOwn(session, spec.file);
     session.recorders.push_back(std::make_unique<NodeRecorder>(std::move(spec)));
     return TCL_OK;
 }

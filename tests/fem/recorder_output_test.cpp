@@ -146,5 +146,39 @@ TEST(RecorderOutput, WipeStartsAFreshModelAndExitCodeIsPassedOn) {
     EXPECT_EQ(disp.substr(0, 4), "0.5 ");
 }
 
+TEST(RecorderOutput, EachRecorderNeedsAFileOfItsOwn) {
+    test::TempDir dir;
+    // The refused recorder must leave the first one's file alone: its lines stay whole.
+    test::WriteFile(dir.File("model.tcl"),
+                    kModel + "recorder Node -file copy.out -time -nodeRange 1 6 -dof 1 2 3 disp\n"
+                             "if {![catch {recorder Node -file ./disp.out -node 6 -dof 3 disp} message]} {\n"
+                             "    error \"a second recorder on disp.out was accepted\"\n"
+                             "}\n"
+                             "puts stderr $message\n"
+                             "if {[analyze 2] != 0} { error \"analysis failed\" }\n");
+    const test::ProcessResult run = test::RunSolverProgram({"model.tcl"}, dir.Path());
+    ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+    EXPECT_NE(run.standard_error.find("recorder: -file \"./disp.out\": another recorder already writes to this file"),
+              std::string::npos)
+        << run.standard_error;
+    const std::string disp = test::ReadFile(dir.File("disp.out"));
+    EXPECT_EQ(test::ReadFile(dir.File("copy.out")), disp) << "two recorders of one kind on two files";
+    ASSERT_EQ(std::count(disp.begin(), disp.end(), '\n'), 2);
+    EXPECT_EQ(test::SplitOnBlanks(disp.substr(0, disp.find('\n'))).size(), 19u) << disp;
+}
+
+TEST(RecorderOutput, WipeFreesTheRecordersFiles) {
+    test::TempDir dir;
+    test::WriteFile(dir.File("model.tcl"), kModel + "recorder Node -file extra.out -node 6 -dof 3 disp\nanalyze 2\nwipe\n" +
+                                               kModel + "recorder Node -file ./extra.out -time -node 6 -dof 3 disp\n"
+                                                        "if {[analyze 1] != 0} { error \"analysis failed\" }\n");
+    const test::ProcessResult run = test::RunSolverProgram({"model.tcl"}, dir.Path());
+    ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+    const std::string extra = test::ReadFile(dir.File("extra.out"));
+    ASSERT_EQ(std::count(extra.begin(), extra.end(), '\n'), 1) << extra;
+    EXPECT_EQ(test::SplitOnBlanks(extra.substr(0, extra.size() - 1)).size(), 2u) << "the new recorder's form: " << extra;
+    EXPECT_EQ(extra.substr(0, 4), "0.5 ");
+}
+
 }  // namespace
 }  // namespace fem
