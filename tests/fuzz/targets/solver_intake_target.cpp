@@ -13,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -84,23 +83,15 @@ struct GuardedCommand {
     std::function<bool(int objc, Tcl_Obj* const objv[])> allowed;
 };
 
-// Recorder files stay in the directory, and no two recorders of one input share a file: the
-// solver does not refuse that yet and the two streams then overwrite each other's lines.
-class RecorderFiles {
-public:
-    bool Allowed(int objc, Tcl_Obj* const objv[]) {
-        for (int i = 1; i < objc; ++i) {
-            const std::string_view word = Tcl_GetString(objv[i]);
-            if (word.find('/') != std::string_view::npos || word.starts_with('~') || word == "." || word == "..")
-                return false;
-            if (word == "-file" && i + 1 < objc && !names_.insert(Tcl_GetString(objv[i + 1])).second) return false;
-        }
-        return true;
+// Recorder files stay in the directory. Two recorders on one file are the solver's to refuse.
+bool InScratchDirectory(int objc, Tcl_Obj* const objv[]) {
+    for (int i = 1; i < objc; ++i) {
+        const std::string_view word = Tcl_GetString(objv[i]);
+        if (word.find('/') != std::string_view::npos || word.starts_with('~') || word == "." || word == "..")
+            return false;
     }
-
-private:
-    std::set<std::string> names_;
-};
+    return true;
+}
 
 bool FewSteps(int objc, Tcl_Obj* const objv[]) {
     int steps = 0;
@@ -202,9 +193,7 @@ void FuzzSolverIntake(const std::uint8_t* data, std::size_t size) {
         fem::RegisterQueryCommands(interp.get(), session);
         GuardedCommand recorder_guard;
         GuardedCommand analyze_guard;
-        RecorderFiles recorder_files;
-        Guard(interp.get(), "recorder", recorder_guard,
-              [&recorder_files](int objc, Tcl_Obj* const objv[]) { return recorder_files.Allowed(objc, objv); });
+        Guard(interp.get(), "recorder", recorder_guard, &InScratchDirectory);
         Guard(interp.get(), "analyze", analyze_guard, &FewSteps);
 
         // One complete command at a time, as far as Tcl's own grouping says it is complete.
