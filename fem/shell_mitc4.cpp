@@ -177,8 +177,8 @@ namespace {
 // works on 3 x 3 blocks: K_global(i, j) = R^T K_local(i, j) R.
 Stiffness24 ToGlobal(const Stiffness24& local, const Eigen::Matrix3d& axes) {
     Stiffness24 global;
-    for (int i = 0; i < 8; ++i) {
-        for (int j = 0; j < 8; ++j) {
+    for (Eigen::Index i = 0; i < 8; ++i) {
+        for (Eigen::Index j = 0; j < 8; ++j) {
             const Eigen::Matrix3d block = local.block<3, 3>(3 * i, 3 * j);
             global.block<3, 3>(3 * i, 3 * j).noalias() = axes.transpose().lazyProduct(block.lazyProduct(axes));
         }

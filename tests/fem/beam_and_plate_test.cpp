@@ -25,7 +25,8 @@ double CantileverTipDeflection(int s, double load) {
     });
     for (int j = 0; j <= ny; ++j) {
         for (int i = 0; i <= nx; ++i) {
-            model.Fix(mesh.Node(i, j), i == 0 ? std::array<bool, 6>{1, 1, 1, 1, 1, 1} : std::array<bool, 6>{0, 1, 0, 1, 0, 1});
+            model.Fix(mesh.Node(i, j), i == 0 ? std::array<bool, 6>{true, true, true, true, true, true}
+                                       : std::array<bool, 6>{false, true, false, true, false, true});
         }
     }
     const std::size_t pattern = model.AddPattern(1, TimeSeries::Linear);
@@ -104,7 +105,7 @@ void SolvePlate(PlateResult& plate, int n, double a, double thickness, double lo
     for (int j = 0; j <= n; ++j) {
         for (int i = 0; i <= n; ++i) {
             // Membrane DOFs carry nothing here; edges hold w and the rotation along the edge.
-            std::array<bool, 6> fixity{1, 1, 0, 0, 0, 1};
+            std::array<bool, 6> fixity{true, true, false, false, false, true};
             if (i == 0 || i == n) fixity[2] = fixity[3] = true;
             if (j == 0 || j == n) fixity[2] = fixity[4] = true;
             model.Fix(plate.mesh.Node(i, j), fixity);

@@ -10,8 +10,8 @@
 namespace fem {
 namespace {
 
-constexpr std::array<bool, 6> kGameFree{0, 1, 0, 1, 0, 1};
-constexpr std::array<bool, 6> kClamped{1, 1, 1, 1, 1, 1};
+constexpr std::array<bool, 6> kGameFree{false, true, false, true, false, true};
+constexpr std::array<bool, 6> kClamped{true, true, true, true, true, true};
 
 // Resultant force and moment about the origin of the loads plus the reactions.
 struct Resultant {

@@ -67,6 +67,7 @@ ProcessResult RunSolverProgram(const std::vector<std::string>& arguments, const 
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
@@ -74,6 +75,7 @@ ProcessResult RunSolverProgram(const std::vector<std::string>& arguments, const 
     for (char** entry = environ; *entry != nullptr; ++entry) environment_words.emplace_back(*entry);
     environment_words.insert(environment_words.end(), extra_environment.begin(), extra_environment.end());
     std::vector<char*> envp;
+    envp.reserve(environment_words.size() + 1);
     for (std::string& entry : environment_words) envp.push_back(entry.data());
     envp.push_back(nullptr);
 

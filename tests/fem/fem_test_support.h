@@ -50,7 +50,9 @@ inline constexpr double kThickness = 250.0;
 struct Mesh {
     int nx = 0;
     int ny = 0;
-    std::size_t Node(int i, int j) const { return static_cast<std::size_t>(j * (nx + 1) + i); }
+    std::size_t Node(int i, int j) const {
+        return static_cast<std::size_t>(j) * static_cast<std::size_t>(nx + 1) + static_cast<std::size_t>(i);
+    }
 };
 
 Mesh BuildMesh(Model& model, int nx, int ny, const std::function<Eigen::Vector3d(double, double)>& place,

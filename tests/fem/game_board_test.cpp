@@ -70,7 +70,7 @@ std::vector<std::array<double, 2>> ReadResults(const test::TempDir& dir, int nod
             EXPECT_TRUE(std::regex_match(token, number)) << "file " << k << ": \"" << token << "\"";
         }
         for (int node = first; node <= last && 3 * (node - first) + 3 < static_cast<int>(tokens.size()); ++node) {
-            const auto at = static_cast<std::size_t>(3 * (node - first) + 1);
+            const std::size_t at = 3 * static_cast<std::size_t>(node - first) + 1;
             EXPECT_EQ(tokens[at + 1], "0") << "uy of node " << node << " is fixed";
             results[static_cast<std::size_t>(node)] = {std::stod(tokens[at]), std::stod(tokens[at + 2])};
         }

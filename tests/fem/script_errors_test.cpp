@@ -71,7 +71,7 @@ TEST(ScriptErrors, BadInputIsATclErrorNamingCommandAndArgument) {
         {"recorder Node -file out.txt -node 2 -dof 1 disp",
          "recorder: -file \"out.txt\": another recorder already writes to this file; give each recorder a file of its own"},
         {"recorder Node -file ./out.txt -node 2 -dof 1 disp",
-         "recorder: -file \"./out.txt\": another recorder already writes to this file (named \"out.txt\" there)"},
+         R"(recorder: -file "./out.txt": another recorder already writes to this file (named "out.txt" there))"},
         {"recorder Node -file no/such/../../out.txt -node 2 -dof 1 disp",
          "recorder: -file \"no/such/../../out.txt\": another recorder already writes to this file"},
         {"load 3 0 0 -1 0 0 0", "load: must be used inside the body of a pattern"},
@@ -88,7 +88,11 @@ TEST(ScriptErrors, BadInputIsATclErrorNamingCommandAndArgument) {
     };
     for (const BadInput& bad : cases) {
         test::TempDir dir;
-        test::WriteFile(dir.File("bad.tcl"), kPrelude + bad.line + "\n" + kAnalysis);
+        std::string script = kPrelude;
+        script += bad.line;
+        script += '\n';
+        script += kAnalysis;
+        test::WriteFile(dir.File("bad.tcl"), script);
         const test::ProcessResult run = test::RunSolverProgram({"bad.tcl"}, dir.Path());
         EXPECT_EQ(run.exit_status, 1) << bad.line;
         EXPECT_NE(run.standard_error.find(bad.expected), std::string::npos)

@@ -18,13 +18,17 @@ using Reference = Eigen::SimplicialLDLT<Matrix, Eigen::Lower, Eigen::NaturalOrde
 // mesh's stiffness. diagonal_shift moves every diagonal entry (negative values make it indefinite).
 Matrix GridMatrix(int columns, int rows, int block, double diagonal_shift, unsigned seed) {
     const int points = columns * rows;
+    const Eigen::Index size = Eigen::Index{points} * block;
+    const auto point_at = [columns](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(x);
+    };
     std::mt19937 random(seed);
     std::vector<int> place(static_cast<std::size_t>(points));
     for (int p = 0; p < points; ++p) place[static_cast<std::size_t>(p)] = p;
     std::shuffle(place.begin(), place.end(), random);
     std::uniform_real_distribution<double> coupling(-1.0, 1.0);
     std::vector<Eigen::Triplet<double, int>> entries;
-    Eigen::VectorXd row_sum = Eigen::VectorXd::Zero(points * block);
+    Eigen::VectorXd row_sum = Eigen::VectorXd::Zero(size);
     const auto add = [&](int a, int b, double value) {
         if (a < b) std::swap(a, b);
         entries.emplace_back(a, b, value);
@@ -33,11 +37,11 @@ Matrix GridMatrix(int columns, int rows, int block, double diagonal_shift, unsig
     };
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < columns; ++x) {
-            const int p = place[static_cast<std::size_t>(y * columns + x)];
+            const int p = place[point_at(x, y)];
             for (int dy = 0; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     if ((dy == 0 && dx < 0) || x + dx < 0 || x + dx >= columns || y + dy >= rows) continue;
-                    const int q = place[static_cast<std::size_t>((y + dy) * columns + x + dx)];
+                    const int q = place[point_at(x + dx, y + dy)];
                     for (int i = 0; i < block; ++i) {
                         for (int j = 0; j < block; ++j) {
                             const int a = p * block + i;
@@ -52,7 +56,7 @@ Matrix GridMatrix(int columns, int rows, int block, double diagonal_shift, unsig
     }
     // Diagonally dominant, hence positive definite, before the shift.
     for (int a = 0; a < points * block; ++a) entries.emplace_back(a, a, row_sum(a) + 1.0 + diagonal_shift);
-    Matrix lower(points * block, points * block);
+    Matrix lower(size, size);
     lower.setFromTriplets(entries.begin(), entries.end());
     return lower;
 }
@@ -135,10 +139,9 @@ TEST(SupernodalLdlt, StopsAtAnExactlyZeroPivotWithEveryEarlierPivotKnown) {
 
 TEST(SupernodalLdlt, FactorisesNewValuesOnTheAnalysedPattern) {
     const Matrix first = GridMatrix(10, 8, 3, 0.0, 1);
-    Matrix second = first;
-    for (int k = 0; k < second.outerSize(); ++k) {
-        for (Matrix::InnerIterator it(second, k); it; ++it) it.valueRef() *= it.row() == it.col() ? 3.0 : 0.5;
-    }
+    // New values on the same pattern: the diagonal three times, every other entry halved.
+    Matrix second = 0.5 * first;
+    second.diagonal() = 3.0 * first.diagonal();
     SupernodalLdlt ldlt;
     ldlt.Analyse(first);
     ASSERT_TRUE(ldlt.Factorise(first));
