@@ -23,11 +23,12 @@ std::filesystem::path Location(const std::string& file_name) {
 
 }  // namespace
 
-NodeRecorder::NodeRecorder(NodeRecorderSpec spec) : spec_(std::move(spec)), location_(Location(spec_.file)) {
-    file_.reset(std::fopen(spec_.file.c_str(), "wb"));
+NodeRecorder::NodeRecorder(NodeRecorderSettings settings)
+    : settings_(std::move(settings)), location_(Location(settings_.file)) {
+    file_.reset(std::fopen(settings_.file.c_str(), "wb"));
     if (!file_) {
         const int error = errno;
-        throw FemError("cannot create file \"" + spec_.file + "\": " + std::strerror(error));
+        throw FemError("cannot create file \"" + settings_.file + "\": " + std::strerror(error));
     }
     struct stat status {};
     if (::fstat(::fileno(file_.get()), &status) == 0) {
@@ -44,16 +45,16 @@ bool NodeRecorder::WritesTo(const std::string& file_name) const {
 
 std::string NodeRecorder::Line(const Model& model) const {
     std::string line;
-    line.reserve(16 * (1 + spec_.nodes.size() * spec_.dofs.size()));
+    line.reserve(16 * (1 + settings_.nodes.size() * settings_.dofs.size()));
     const auto append = [&](double value) {
         if (!line.empty()) line += ' ';
-        AppendNumber(line, value, spec_.precision);
+        AppendNumber(line, value, settings_.precision);
     };
-    if (spec_.with_time) append(model.Time());
-    for (const std::size_t index : spec_.nodes) {
+    if (settings_.with_time) append(model.Time());
+    for (const std::size_t index : settings_.nodes) {
         const Node& node = model.Nodes()[index];
-        const NodeVector& values = spec_.response == NodeResponse::Displacement ? node.displacement : node.reaction;
-        for (const int dof : spec_.dofs) append(values(dof));
+        const NodeVector& values = settings_.response == NodeResponse::Displacement ? node.displacement : node.reaction;
+        for (const int dof : settings_.dofs) append(values(dof));
     }
     return line;
 }
@@ -63,7 +64,7 @@ void NodeRecorder::Record(const Model& model) {
     line += '\n';
     if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() || std::fflush(file_.get()) != 0) {
         const int error = errno;
-        throw FemError("cannot write to file \"" + spec_.file + "\": " + std::strerror(error));
+        throw FemError("cannot write to file \"" + settings_.file + "\": " + std::strerror(error));
     }
 }
 

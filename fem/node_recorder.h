@@ -15,7 +15,7 @@ namespace fem {
 
 enum class NodeResponse { Displacement, Reaction };
 
-struct NodeRecorderSpec {
+struct NodeRecorderSettings {
     std::string file;
     bool with_time = false;
     int precision = 6;
@@ -27,10 +27,10 @@ struct NodeRecorderSpec {
 class NodeRecorder {
 public:
     // Creates (or empties) the file at once. Throws when it cannot be created.
-    explicit NodeRecorder(NodeRecorderSpec spec);
+    explicit NodeRecorder(NodeRecorderSettings settings);
 
     // The file name as the script gave it.
-    const std::string& FileName() const { return spec_.file; }
+    const std::string& FileName() const { return settings_.file; }
 
     // True when a file named so now would be this recorder's file: the same absolute, lexically
     // normal path ("./a.out" is "a.out"), or an existing name for the same file (a link).
@@ -47,7 +47,7 @@ private:
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
-    NodeRecorderSpec spec_;
+    NodeRecorderSettings settings_;
     std::filesystem::path location_;  // absolute and lexically normal, fixed when the file was created
     dev_t device_ = 0;
     ino_t inode_ = 0;

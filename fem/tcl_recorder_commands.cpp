@@ -35,7 +35,7 @@ void RequireFileOfItsOwn(const SolverSession& session, const std::string& file_n
 }
 
 int NodeRecorderCommand(SolverSession& session, const CommandArgs& args) {
-    NodeRecorderSpec spec;
+    NodeRecorderSettings settings;
     bool has_file = false;
     bool has_nodes = false;
     std::vector<int> node_tags;
@@ -47,17 +47,17 @@ int NodeRecorderCommand(SolverSession& session, const CommandArgs& args) {
         const std::string_view option = args.Word(i);
         if (option == "-file") {
             args.Require(i + 1, "file name after -file");
-            spec.file = std::string(args.Word(i + 1));
+            settings.file = std::string(args.Word(i + 1));
             has_file = true;
             i += 2;
         } else if (option == "-time") {
-            spec.with_time = true;
+            settings.with_time = true;
             ++i;
         } else if (option == "-precision") {
-            spec.precision = args.Integer(i + 1, "significant digits after -precision");
-            if (spec.precision < 1 || spec.precision > 30) {
+            settings.precision = args.Integer(i + 1, "significant digits after -precision");
+            if (settings.precision < 1 || settings.precision > 30) {
                 throw FemError("argument " + std::to_string(i + 1) + " (significant digits after -precision): expected 1 to 30 but got " +
-                               std::to_string(spec.precision));
+                               std::to_string(settings.precision));
             }
             i += 2;
         } else if (option == "-node") {
@@ -96,22 +96,22 @@ int NodeRecorderCommand(SolverSession& session, const CommandArgs& args) {
     if (i != last) throw FemError("the response type (disp or reaction) is missing at the end, expected: " + std::string(kUsage));
     const std::string_view response = args.Word(last);
     if (response == "disp") {
-        spec.response = NodeResponse::Displacement;
+        settings.response = NodeResponse::Displacement;
     } else if (response == "reaction") {
-        spec.response = NodeResponse::Reaction;
+        settings.response = NodeResponse::Reaction;
     } else {
         throw FemError("unknown response \"" + std::string(response) + "\", expected disp or reaction");
     }
     if (!has_file) throw FemError("-file is missing, expected: " + std::string(kUsage));
     if (!has_nodes) throw FemError("no nodes given: use -node or -nodeRange");
     if (dofs.empty()) throw FemError("-dof is missing, expected: " + std::string(kUsage));
-    for (const int tag : node_tags) spec.nodes.push_back(session.model.NodeIndex(tag));
+    for (const int tag : node_tags) settings.nodes.push_back(session.model.NodeIndex(tag));
     for (const int dof : dofs) {
         if (dof < 1 || dof > kDofsPerNode) throw FemError("-dof " + std::to_string(dof) + ": a DOF is 1 to 6");
-        spec.dofs.push_back(dof - 1);
+        settings.dofs.push_back(dof - 1);
     }
-    RequireFileOfItsOwn(session, spec.file);
-    session.recorders.push_back(std::make_unique<NodeRecorder>(std::move(spec)));
+    RequireFileOfItsOwn(session, settings.file);
+    session.recorders.push_back(std::make_unique<NodeRecorder>(std::move(settings)));
     return TCL_OK;
 }
 

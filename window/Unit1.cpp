@@ -51,7 +51,7 @@ TForm1::TForm1(GameParameters parameters, QWidget* parent)
       parameters_(std::move(parameters)),
       scroll_area_(new QScrollArea(this)),
       content_(new QWidget(scroll_area_)) {
-    const FormSpec& form = Form1Layout();
+    const FormRow& form = Form1Layout();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(form.caption));
     setFont(DesktopFont(form.font));

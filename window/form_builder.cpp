@@ -19,23 +19,23 @@ namespace {
 // desktop's "MS Sans Serif".
 constexpr const char* kSansFace = "Liberation Sans";
 
-QWidget* ParentOf(QWidget& content, const ControlSpec& spec) {
-    if (spec.parent == nullptr) return &content;
-    return content.findChild<QWidget*>(QString::fromLatin1(spec.parent));
+QWidget* ParentOf(QWidget& content, const ControlRow& row) {
+    if (row.parent == nullptr) return &content;
+    return content.findChild<QWidget*>(QString::fromLatin1(row.parent));
 }
 
-QWidget* CreateControl(QWidget* parent, const ControlSpec& spec, const TCanvas& board) {
-    switch (spec.kind) {
+QWidget* CreateControl(QWidget* parent, const ControlRow& row, const TCanvas& board) {
+    switch (row.kind) {
         case ControlKind::Label: {
             auto* label = new FormLabel(parent);
-            if (spec.font) label->setFont(DesktopFont(*spec.font));
-            label->SetCaption(spec.caption);
-            label->move(spec.left, spec.top);
+            if (row.font) label->setFont(DesktopFont(*row.font));
+            label->SetCaption(row.caption);
+            label->move(row.left, row.top);
             return label;
         }
         case ControlKind::Shape: {
-            const RgbColor fill = spec.fill.value_or(RgbColor{255, 255, 255});
-            return new FormShape(parent, spec.figure, QColor(fill.red, fill.green, fill.blue));
+            const RgbColor fill = row.fill.value_or(RgbColor{255, 255, 255});
+            return new FormShape(parent, row.figure, QColor(fill.red, fill.green, fill.blue));
         }
         case ControlKind::Panel: {
             auto* panel = new QFrame(parent);
@@ -50,8 +50,8 @@ QWidget* CreateControl(QWidget* parent, const ControlSpec& spec, const TCanvas& 
             return new BoardImage(parent, board);
         case ControlKind::Button: {
             auto* button = new FormButton(parent);
-            button->setText(QString::fromLatin1(spec.caption));
-            if (spec.font) button->setFont(DesktopFont(*spec.font));
+            button->setText(QString::fromLatin1(row.caption));
+            if (row.font) button->setFont(DesktopFont(*row.font));
             return button;
         }
     }
@@ -60,7 +60,7 @@ QWidget* CreateControl(QWidget* parent, const ControlSpec& spec, const TCanvas& 
 
 }  // namespace
 
-QFont DesktopFont(const FontSpec& font) {
+QFont DesktopFont(const FontRow& font) {
     QFont result(QString::fromLatin1(kSansFace));
     result.setStyleHint(QFont::SansSerif);
     result.setPixelSize(font.pixel_size);
@@ -71,23 +71,23 @@ QFont DesktopFont(const FontSpec& font) {
 void BuildForm1Controls(QWidget& content, const TCanvas& board) {
     // A control whose parent comes later in the table (Label4 in Panel1) is made after it,
     // which also stacks it above the parent's earlier children (Image1).
-    std::vector<const ControlSpec*> pending;
-    for (const ControlSpec& spec : Form1Controls()) pending.push_back(&spec);
+    std::vector<const ControlRow*> pending;
+    for (const ControlRow& row : Form1Controls()) pending.push_back(&row);
     std::vector<QWidget*> buttons;
     while (!pending.empty()) {
-        std::vector<const ControlSpec*> later;
-        for (const ControlSpec* spec : pending) {
-            QWidget* parent = ParentOf(content, *spec);
+        std::vector<const ControlRow*> later;
+        for (const ControlRow* row : pending) {
+            QWidget* parent = ParentOf(content, *row);
             if (parent == nullptr) {
-                later.push_back(spec);
+                later.push_back(row);
                 continue;
             }
-            QWidget* control = CreateControl(parent, *spec, board);
-            control->setObjectName(QString::fromLatin1(spec->name));
-            if (spec->kind != ControlKind::Label) control->setGeometry(spec->left, spec->top, spec->width, spec->height);
-            control->setEnabled(spec->enabled);
-            control->setVisible(spec->visible);
-            if (spec->kind == ControlKind::Button) buttons.push_back(control);
+            QWidget* control = CreateControl(parent, *row, board);
+            control->setObjectName(QString::fromLatin1(row->name));
+            if (row->kind != ControlKind::Label) control->setGeometry(row->left, row->top, row->width, row->height);
+            control->setEnabled(row->enabled);
+            control->setVisible(row->visible);
+            if (row->kind == ControlKind::Button) buttons.push_back(control);
         }
         if (later.size() == pending.size()) break;  // a parent the table never names
         pending = std::move(later);

@@ -11,7 +11,7 @@ class QWidget;
 namespace zorvant {
 
 // The installed face standing in for a desktop face, at the given pixel height and weight.
-QFont DesktopFont(const FontSpec& font);
+QFont DesktopFont(const FontRow& font);
 
 // Creates every control of the table inside content, named after the table, with its place,
 // size, caption, font, colours and initial state, and chains the buttons in tab order.

@@ -11,7 +11,7 @@ enum class ControlKind { Label, Shape, Panel, Image, Button };
 enum class ShapeFigure { None, Circle, Square };
 
 // A font as the desktop names it: face, em height in pixels, weight.
-struct FontSpec {
+struct FontRow {
     const char* face;
     int pixel_size;
     bool bold;
@@ -23,7 +23,7 @@ struct RgbColor {
     std::uint8_t blue;
 };
 
-struct ControlSpec {
+struct ControlRow {
     ControlKind kind = ControlKind::Label;
     const char* name = "";
     const char* parent = nullptr;  // nullptr: the window's client area
@@ -32,28 +32,28 @@ struct ControlSpec {
     int width = 0;   // 0 for labels: they size themselves to their text
     int height = 0;  // 0 for labels
     const char* caption = "";
-    std::optional<FontSpec> font;  // nullopt: the window font
+    std::optional<FontRow> font;  // nullopt: the window font
     ShapeFigure figure = ShapeFigure::None;
     std::optional<RgbColor> fill;
     bool visible = true;
     bool enabled = true;
 };
 
-struct FormSpec {
+struct FormRow {
     const char* caption;
     int left;
     int top;
     int client_width;
     int client_height;
-    FontSpec font;
+    FontRow font;
     // The area the controls cover, from the client area's origin: below it scroll bars appear.
     int content_width;
     int content_height;
 };
 
-const FormSpec& Form1Layout();
+const FormRow& Form1Layout();
 
 // Every control in the order of the layout tables; buttons appear in their tab order.
-std::span<const ControlSpec> Form1Controls();
+std::span<const ControlRow> Form1Controls();
 
 }  // namespace zorvant

@@ -12,7 +12,7 @@ namespace {
 const double kCellWidth = 802.0 / 50;
 const double kCellHeight = 641.0 / 40;
 
-// Grid line positions, as the game's grid is drawn (the spec's lists, not a rounding rule).
+// Grid line positions, as the game's grid is drawn (the row's lists, not a rounding rule).
 int VerticalLine(int i) { return 16 * (i - 1) + (i >= 39 ? 2 : i >= 14 ? 1 : 0); }
 int HorizontalLine(int i) { return 16 * (i - 1) + (i >= 22 ? 1 : 0); }
 
