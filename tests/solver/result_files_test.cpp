@@ -13,7 +13,7 @@
 #include "common/game_error.h"
 #include "solver/result_files.h"
 #include "solver/solver_script.h"
-#include "test_files.h"
+#include "tests/support/temp_files.h"
 
 namespace zorvant {
 namespace {

@@ -16,7 +16,7 @@
 #include "solver/result_files.h"
 #include "solver/solver_process.h"
 #include "solver/solver_script.h"
-#include "test_files.h"
+#include "tests/support/temp_files.h"
 
 extern char** environ;
 

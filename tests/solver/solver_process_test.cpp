@@ -16,7 +16,7 @@
 
 #include "solver/solver_process.h"
 #include "solver/solver_script.h"
-#include "test_files.h"
+#include "tests/support/temp_files.h"
 
 namespace zorvant {
 namespace {

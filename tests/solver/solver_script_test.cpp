@@ -13,6 +13,7 @@
 #include "board/node_kinds.h"
 #include "common/game_error.h"
 #include "solver/solver_script.h"
+#include "tests/support/temp_files.h"
 
 namespace zorvant {
 namespace {
@@ -56,31 +57,8 @@ int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix
     return count;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zorvant-script-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, ignored);
-        fs::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test_support::ReadFile;
+using test_support::TempDir;
 
 TEST(SolverScript, LevelOneUnpaintedBoard) {
     const Board b = FreshBoard(1);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "grid/grid_model.h"
+#include "tests/support/temp_files.h"
 #include "window/Unit1.h"
 #include "window/board_image.h"
 #include "window/form_button.h"
@@ -30,47 +31,12 @@ namespace zorvant::window_test {
 
 using namespace std::chrono_literals;
 
-// A fresh directory under the system's temporary directory, removed with all it holds.
-class TempDir {
-public:
-    explicit TempDir(const std::string& name_part = "zorvant-window") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (name_part + "-XXXXXX")).string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-        path_ = pattern;
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-inline void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::ReadFile;
+using test_support::TempDir;
+using test_support::WriteExecutable;
+using test_support::WriteFile;
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
-
-inline void WriteExecutable(const std::string& path, const std::string& script) {
-    WriteFile(path, script);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                           std::filesystem::perms::group_exec);
-}
 
 // What an error box showed, read while it was open.
 struct ShownBox {

@@ -1,4 +1,4 @@
-// Temporary work directories and whole-file helpers for the solver-link tests.
+// Temporary work directories and whole-file helpers shared by the game's test suites.
 #pragma once
 
 #include <stdlib.h>
@@ -14,7 +14,7 @@ namespace zorvant::test_support {
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDir {
 public:
-    explicit TempDir(const std::string& name_part = "zorvant-link") {
+    explicit TempDir(const std::string& name_part = "zorvant-test") {
         std::string pattern = (std::filesystem::temp_directory_path() / (name_part + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
         path_ = pattern;
@@ -26,6 +26,7 @@ public:
         std::filesystem::remove_all(path_, ignored);
     }
     const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
 
 private:
     std::string path_;
