@@ -1,14 +1,14 @@
-// The soak suite's main: one QApplication on the offscreen platform.
+// main() of the suites that need real widgets: one QApplication on the offscreen platform for every test.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QString>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-// The offscreen platform notes on every window what only a desktop can do; not worth a line each.
+// The offscreen platform says on every window that it cannot do what only a desktop can;
+// those lines would bury the test output.
 void QuietPlatformNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (message.contains(QLatin1String("does not support propagateSizeHints")) ||
         message.contains(QLatin1String("does not support grabbing the mouse")))
