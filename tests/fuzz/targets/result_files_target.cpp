@@ -136,7 +136,8 @@ long double ModelValue(std::string_view t) {
 
 // As what() shows it: a NUL inside the token ends the text there.
 std::string InvalidMessage(std::string_view token) {
-    const std::string message = "'" + std::string(token) + "' is not a valid floating point value";
+    std::string message = "'";
+    message.append(token).append("' is not a valid floating point value");
     return message.substr(0, message.find('\0'));
 }
 
