@@ -273,7 +273,7 @@ private:
 // A tmpfs too small for the script, mounted for the test's life; only root may mount.
 class SmallDisk {
 public:
-    SmallDisk() { mounted_ = ::mount("zorvant-full", dir_.path().c_str(), "tmpfs", 0, "size=64k") == 0; }
+    SmallDisk() : mounted_(::mount("zorvant-full", dir_.path().c_str(), "tmpfs", 0, "size=64k") == 0) {}
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
     ~SmallDisk() {
