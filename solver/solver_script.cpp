@@ -1,10 +1,14 @@
-// Assembles the solver script in memory and writes it in one piece.
+// Assembles the solver script in memory and puts it in place whole: written aside, then renamed.
 #include "solver/solver_script.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <utility>
 
 #include "common/game_error.h"
 #include "common/number_text.h"
@@ -75,18 +79,71 @@ std::string SolverScriptText(const GridModel& grid, const LevelState& level) {
     return script;
 }
 
+namespace {
+
+// Removes the temporary script unless it was renamed into place.
+class TemporaryScript {
+public:
+    TemporaryScript(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    TemporaryScript(const TemporaryScript&) = delete;
+    TemporaryScript& operator=(const TemporaryScript&) = delete;
+    ~TemporaryScript() {
+        Close();
+        if (!path_.empty()) static_cast<void>(::unlink(path_.c_str()));
+    }
+    int fd() const { return fd_; }
+    bool Close() {
+        if (fd_ < 0) return true;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        return closed;
+    }
+    // The file now has its final name and must stay.
+    void Keep() { path_.clear(); }
+
+private:
+    int fd_;
+    std::string path_;
+};
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
 void WriteSolverScript(const GridModel& grid, const LevelState& level, const WorkDirectory& work) {
     const std::string text = SolverScriptText(grid, level);
     const std::string path = work.Doubled() + kScriptFileName;
 
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A new file of our own (O_EXCL: never an existing file, never through a link), renamed over
+    // the script's name once it is complete: a link planted under that name is replaced, not
+    // written through, and a failed write leaves no partial script behind.
+    std::string temporary_path = work.Doubled() + kScriptTemporaryPrefix + "XXXXXX";
+    const int fd = ::mkostemp(temporary_path.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         throw GameError("Cannot create file \"" + path + "\". " + OsErrorText(error));
     }
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    ::close(fd);
-    if (written < 0 || static_cast<std::size_t>(written) != text.size()) throw GameError("Stream write error");
+    TemporaryScript temporary(fd, temporary_path);
+    // mkostemp makes the file private; the script is an ordinary text file like any other.
+    static_cast<void>(::fchmod(fd, 0644));
+    if (!WriteAll(fd, text) || !temporary.Close()) throw GameError("Stream write error");
+    if (::rename(temporary_path.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        throw GameError("Cannot create file \"" + path + "\". " + OsErrorText(error));
+    }
+    temporary.Keep();
 }
 
 }  // namespace zorvant
