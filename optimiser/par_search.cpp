@@ -2,6 +2,8 @@
 #include "optimiser/par_search.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -19,6 +21,9 @@ namespace zorvant::par {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Exact solves one restart's local search may spend before the next restart begins.
+constexpr long kRestartBudget = 6000;
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
@@ -85,24 +90,29 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
         LocalSearch search(model, random(), keep_going,
                            [&](const Candidate& c, const std::string& activity) { shared.Offer(c, prefix + activity); });
         const std::optional<Design> best = shared.Best();
-        if (!best || restart % 4 == (job % 4 == 0 ? 0 : 3)) {
-            // SIMP with a filter radius and a displacement target that vary between restarts.
+        std::string kind = "perturb";
+        if (!best || restart % 2 == job % 2) {
+            // SIMP with a filter radius, a penalty and a displacement target that vary between restarts.
             shared.Doing(prefix + "SIMP");
+            kind = "simp";
             DensityModel board(model);
             SimpSettings settings;
-            const double radii[] = {1.5, 2.0, 1.3, 2.5};
-            settings.filter_radius = radii[(restart / 4 + job) % 4];
-            settings.target = model.Level().DispLimit * std::uniform_real_distribution<double>(0.85, 1.0)(random);
+            settings.filter_radius = std::uniform_real_distribution<double>(1.2, 3.0)(random);
+            settings.penalty = restart % 3 == 2 ? 4.0 : 3.0;
+            settings.target = model.Level().DispLimit * std::uniform_real_distribution<double>(0.6, 1.0)(random);
             const std::vector<double> density = RunSimp(board, settings, keep_going);
             shared.Doing(prefix + "threshold of the SIMP densities");
             const Candidate start = search.Threshold(density);
             shared.Doing(prefix + "local search from SIMP");
+            search.SetBudget(search.Evaluations() + kRestartBudget);
             search.Improve(start.design);
         } else {
             shared.Doing(prefix + "local search from the best, a patch cleared");
+            search.SetBudget(kRestartBudget);
             search.Improve(Perturbed(*best, random));
         }
         evaluations += search.Evaluations();
+        if (std::getenv("PAR_DEBUG")) std::fprintf(stderr, "\n[job %d restart %d: %s evaluations %ld at %.1f s]\n", job, restart, kind.c_str(), search.Evaluations(), std::chrono::duration<double>(Clock::now() - shared.start).count());
         ++restart;
     }
     const std::lock_guard<std::mutex> lock(shared.mutex);

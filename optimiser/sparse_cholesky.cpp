@@ -1,6 +1,8 @@
 // CHOLMOD behind a small interface: one cholmod_common per object, so every thread has its own.
 #include "optimiser/sparse_cholesky.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -8,11 +10,20 @@
 namespace zorvant::par {
 
 SparseCholesky::SparseCholesky() {
+    // One solve, one thread: the parallel restarts are the optimiser's parallelism, and CHOLMOD's
+    // teams would only wait for work on boards this small. The setting is the calling thread's.
+    omp_set_dynamic(0);
+    omp_set_num_threads(1);
+    omp_set_max_active_levels(0);
     cholmod_start(&common_);
     common_.print = 0;
     common_.error_handler = nullptr;
     // A matrix that is not positive definite is an answer here (the structure is not held), not an error.
     common_.quick_return_if_not_posdef = 1;
+    // Approximate minimum degree only: the board's graphs are planar and small, and trying further
+    // orderings costs more than it saves.
+    common_.nmethods = 1;
+    common_.method[0].ordering = CHOLMOD_AMD;
 }
 
 SparseCholesky::~SparseCholesky() {
