@@ -218,20 +218,29 @@ bool LocalSearch::Trade(Candidate& current, bool allow_equal) {
     Candidate best;
     double best_disp = Disp(current.evaluation);
     bool found = false;
+    // Pairs of the best single additions and removals, and each of those blocks moved one cell.
+    std::vector<std::pair<int, int>> pairs;
     for (const int add : give) {
-        for (const int remove : take) {
-            if (!Going()) return false;
-            Design trial = current.design;
-            trial.block[At(add)] = 1;
-            trial.block[At(remove)] = 0;
-            const Evaluation evaluation = Eval(trial);
-            if (evaluation.resting_cells != 0) continue;
-            const double disp = Disp(evaluation);
-            if (disp < best_disp || (allow_equal && !found && disp <= best_disp && disp < kUnsolved)) {
-                best_disp = disp;
-                best = {std::move(trial), evaluation};
-                found = true;
-            }
+        for (const int remove : take) pairs.emplace_back(add, remove);
+    }
+    for (const int remove : take) {
+        ForNeighbours(remove, [&](int next) {
+            if (current.design.block[At(next)] == 0 && !model_.IsLevelCell(next)) pairs.emplace_back(next, remove);
+        });
+    }
+    for (const auto& [add, remove] : pairs) {
+        if (!Going()) return false;
+        Design trial = current.design;
+        trial.block[At(add)] = 1;
+        trial.block[At(remove)] = 0;
+        if (trial == current.design) continue;
+        const Evaluation evaluation = Eval(trial);
+        if (evaluation.resting_cells != 0) continue;
+        const double disp = Disp(evaluation);
+        if (disp < best_disp || (allow_equal && !found && disp <= best_disp && disp < kUnsolved)) {
+            best_disp = disp;
+            best = {std::move(trial), evaluation};
+            found = true;
         }
     }
     if (!found) return false;

@@ -22,8 +22,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Exact solves one restart's local search may spend before the next restart begins.
+// Exact solves one restart's local search may spend before the next restart begins: from a SIMP
+// start, and from the best structure with a patch cleared.
 constexpr long kRestartBudget = 6000;
+constexpr long kPerturbationBudget = 3000;
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
@@ -108,7 +110,7 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
             search.Improve(start.design);
         } else {
             shared.Doing(prefix + "local search from the best, a patch cleared");
-            search.SetBudget(kRestartBudget);
+            search.SetBudget(kPerturbationBudget);
             search.Improve(Perturbed(*best, random));
         }
         evaluations += search.Evaluations();
