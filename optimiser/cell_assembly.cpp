@@ -31,7 +31,7 @@ CellAssembly::CellAssembly(int equations, std::vector<CornerEquations> cells) : 
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         const int before = static_cast<int>(rows.size()) - 1;  // node rows above the diagonal block
         for (int j = 0; j < kNodeDofs; ++j) {
-            const auto column = static_cast<std::size_t>(k * kNodeDofs + j);
+            const std::size_t column = static_cast<std::size_t>(k) * kNodeDofs + static_cast<std::size_t>(j);
             pattern_.column_start[column + 1] = pattern_.column_start[column] + kNodeDofs * before + j + 1;
             for (int r = 0; r < before; ++r) {
                 for (int i = 0; i < kNodeDofs; ++i) pattern_.rows.push_back(rows[static_cast<std::size_t>(r)] * kNodeDofs + i);
@@ -58,7 +58,7 @@ CellAssembly::CellAssembly(int equations, std::vector<CornerEquations> cells) : 
                         const int a = na * kNodeDofs + i;
                         const int b = nb * kNodeDofs + j;
                         place_[(c * kLocal + static_cast<std::size_t>(a)) * kLocal + static_cast<std::size_t>(b)] =
-                            pattern_.column_start[static_cast<std::size_t>(eb + j)] + offset + i;
+                            pattern_.column_start[static_cast<std::size_t>(eb) + static_cast<std::size_t>(j)] + offset + i;
                     }
                 }
             }

@@ -17,7 +17,10 @@ constexpr std::size_t kRandomTrials = 8;  // further additions judged exactly, p
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
-double Disp(const Evaluation& evaluation) { return evaluation.solved ? evaluation.max_disp : kUnsolved; }
+double Disp(const Evaluation& evaluation) {
+    if (!evaluation.solved) return kUnsolved;
+    return evaluation.max_disp;
+}
 
 // The element numbers of the up to eight cells around a cell.
 template <typename Visit>
@@ -115,6 +118,7 @@ bool LocalSearch::Repair(Candidate& current) {
             // Over the limit: the additions with the best first-order gains, and a few at random.
             const Evaluation detailed = Eval(current.design, StructureModel::Detail::Sensitivities);
             std::vector<std::pair<double, int>> gains;
+            gains.reserve(cells.size());
             for (const int e : cells) gains.emplace_back(-detailed.removal_growth[At(e)], e);
             std::sort(gains.begin(), gains.end());
             if (gains.size() > kExactTrials) std::shuffle(gains.begin() + kExactTrials, gains.end(), random_);

@@ -2,8 +2,7 @@
 #include "optimiser/par_search.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -51,6 +50,11 @@ struct Shared {
         best.seconds_to_best = std::chrono::duration<double>(Clock::now() - start).count();
         ++version;
     }
+    void Failed(const std::string& message) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        ++best.failed_restarts;
+        best.failure = message;
+    }
     void Doing(const std::string& activity_text) {
         const std::lock_guard<std::mutex> lock(mutex);
         activity = activity_text;
@@ -92,29 +96,31 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
         LocalSearch search(model, random(), keep_going,
                            [&](const Candidate& c, const std::string& activity) { shared.Offer(c, prefix + activity); });
         const std::optional<Design> best = shared.Best();
-        std::string kind = "perturb";
-        if (!best || restart % 2 == job % 2) {
-            // SIMP with a filter radius, a penalty and a displacement target that vary between restarts.
-            shared.Doing(prefix + "SIMP");
-            kind = "simp";
-            DensityModel board(model);
-            SimpSettings settings;
-            settings.filter_radius = std::uniform_real_distribution<double>(1.2, 3.0)(random);
-            settings.penalty = restart % 3 == 2 ? 4.0 : 3.0;
-            settings.target = model.Level().DispLimit * std::uniform_real_distribution<double>(0.6, 1.0)(random);
-            const std::vector<double> density = RunSimp(board, settings, keep_going);
-            shared.Doing(prefix + "threshold of the SIMP densities");
-            const Candidate start = search.Threshold(density);
-            shared.Doing(prefix + "local search from SIMP");
-            search.SetBudget(search.Evaluations() + kRestartBudget);
-            search.Improve(start.design);
-        } else {
-            shared.Doing(prefix + "local search from the best, a patch cleared");
-            search.SetBudget(kPerturbationBudget);
-            search.Improve(Perturbed(*best, random));
+        // A restart that fails (a solve refused, say) is told at the end; the others go on.
+        try {
+            if (!best || restart % 2 == job % 2) {
+                // SIMP with a filter radius, a penalty and a displacement target that vary between restarts.
+                shared.Doing(prefix + "SIMP");
+                DensityModel board(model);
+                SimpSettings settings;
+                settings.filter_radius = std::uniform_real_distribution<double>(1.2, 3.0)(random);
+                settings.penalty = restart % 3 == 2 ? 4.0 : 3.0;
+                settings.target = model.Level().DispLimit * std::uniform_real_distribution<double>(0.6, 1.0)(random);
+                const std::vector<double> density = RunSimp(board, settings, keep_going);
+                shared.Doing(prefix + "threshold of the SIMP densities");
+                const Candidate start = search.Threshold(density);
+                shared.Doing(prefix + "local search from SIMP");
+                search.SetBudget(search.Evaluations() + kRestartBudget);
+                search.Improve(start.design);
+            } else {
+                shared.Doing(prefix + "local search from the best, a patch cleared");
+                search.SetBudget(kPerturbationBudget);
+                search.Improve(Perturbed(*best, random));
+            }
+        } catch (const std::exception& error) {
+            shared.Failed(error.what());
         }
         evaluations += search.Evaluations();
-        if (std::getenv("PAR_DEBUG")) std::fprintf(stderr, "\n[job %d restart %d: %s evaluations %ld at %.1f s]\n", job, restart, kind.c_str(), search.Evaluations(), std::chrono::duration<double>(Clock::now() - shared.start).count());
         ++restart;
     }
     const std::lock_guard<std::mutex> lock(shared.mutex);
@@ -138,6 +144,7 @@ std::string ProgressText(const Shared& shared, double elapsed) {
 SearchResult FindPar(const SearchOptions& options, const std::atomic<bool>& interrupted, ProgressLine& progress) {
     Shared shared;
     std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(options.jobs));
     for (int job = 0; job < options.jobs; ++job) workers.emplace_back(Work, std::cref(options), job, std::ref(shared));
     long shown = -1;
     while (true) {
