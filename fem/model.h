@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "fem/element.h"
@@ -39,6 +40,14 @@ struct ImposedDisplacement {
     double value = 0.0;
 };
 
+// DOFs of two nodes that move together (equalDOF and the other multi-point ties): the constrained
+// node's DOFs follow the retained node's. Ties join nodes into one connected part, as elements do.
+struct NodeTie {
+    std::size_t retained = 0;
+    std::size_t constrained = 0;
+    std::vector<int> dofs;  // 0-based
+};
+
 enum class TimeSeries { Linear, Constant };
 
 struct LoadPattern {
@@ -66,6 +75,9 @@ public:
     bool HasElement(int tag) const { return element_index_.contains(tag); }
     void AddElement(std::unique_ptr<Element> element);
 
+    void AddTie(NodeTie tie) { ties_.push_back(std::move(tie)); }
+    const std::vector<NodeTie>& Ties() const { return ties_; }
+
     // Returns the new pattern's index in Patterns().
     std::size_t AddPattern(int tag, TimeSeries series);
     bool HasPattern(int tag) const;
@@ -90,6 +102,7 @@ private:
     std::map<int, std::unique_ptr<ShellSection>> sections_;
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<int, std::size_t> element_index_;
+    std::vector<NodeTie> ties_;
     std::vector<LoadPattern> patterns_;
     double time_ = 0.0;
     ShellStiffnessCache shell_cache_;

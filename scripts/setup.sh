@@ -10,7 +10,7 @@ shift || true
 
 packages=(
   g++ make cmake pkg-config
-  qt6-base-dev tcl-dev libeigen3-dev
+  qt6-base-dev tcl-dev libeigen3-dev libsuitesparse-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation locales-all
   xvfb xauth xdotool imagemagick x11-utils
