@@ -38,7 +38,7 @@ std::vector<std::size_t> ConnectedParts(const Model& model) {
         const auto nodes = element->Nodes();
         for (std::size_t i = 1; i < nodes.size(); ++i) sets.Join(nodes[0], nodes[i]);
     }
-    for (const NodeTie& tie : model.Ties()) sets.Join(tie.retained, tie.constrained);
+    for (const EqualDof& tie : model.EqualDofs()) sets.Join(tie.retained, tie.constrained);
     std::vector<std::size_t> part(model.Nodes().size());
     for (std::size_t n = 0; n < part.size(); ++n) part[n] = sets.Root(n);
     return part;

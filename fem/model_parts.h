@@ -1,4 +1,4 @@
-// The model split into connected parts (nodes joined by elements or ties), and which parts stay at rest.
+// The model split into connected parts (nodes joined by elements or equalDOF ties), and which parts stay at rest.
 #pragma once
 
 #include <cstddef>

@@ -54,6 +54,7 @@ int Run(const std::string& script_name, const std::function<int(Tcl_Interp*)>& e
     if (Tcl_Init(interp.get()) != TCL_OK) Tcl_ResetResult(interp.get());
     SolverSession session(messages);
     RegisterModelCommands(interp.get(), session);
+    RegisterMeshCommands(interp.get(), session);
     RegisterMaterialCommands(interp.get(), session);
     RegisterElementCommands(interp.get(), session);
     RegisterLoadCommands(interp.get(), session);

@@ -21,7 +21,9 @@ struct SolverSession {
         model = Model();
         recorders.clear();
         analysis = AnalysisOptions();
-        current_pattern.reset();
+        latest_pattern.reset();
+        in_pattern_body = false;
+        reported_reactions.clear();
     }
 
     std::ostream& messages;
@@ -29,7 +31,11 @@ struct SolverSession {
     Model model;
     std::vector<std::unique_ptr<NodeRecorder>> recorders;
     AnalysisOptions analysis;
-    std::optional<std::size_t> current_pattern;  // set while a pattern's body runs
+    std::optional<int> latest_pattern;           // tag of the pattern defined last: where a plain load goes
+    bool in_pattern_body = false;                // while a pattern's body runs
+    // Reactions as "reactions" (or a reaction recorder) last computed them; nodeReaction reports these,
+    // all zero before the first computation, as OpenSees does.
+    std::vector<NodeVector> reported_reactions;
     bool analysis_failed = false;                // any analyze that returned a negative number
     std::optional<int> exit_code;                // set by the script's "exit"
 };
