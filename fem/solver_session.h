@@ -57,7 +57,7 @@ struct SolverSession {
     // Reactions as "reactions" (or a reaction recorder) last computed them; nodeReaction reports these,
     // all zero before the first computation, as OpenSees does.
     std::vector<NodeVector> reported_reactions;
-    bool analysis_failed = false;                // any analyze that returned a negative number
+    bool analysis_failed = false;                // the last analyze returned a negative number
     std::optional<int> exit_code;                // set by the script's "exit"
 };
 

@@ -49,12 +49,19 @@ int GetTimeCommand(SolverSession& session, const CommandArgs& args) {
     return TCL_OK;
 }
 
-// Ends the script like an error that no caller handles, so the program still reports failed analyses.
+// Ends the script at once: the evaluation is cancelled with unwinding, which no catch can stop, and
+// the program then closes the recorders and exits with the code (failed analyses still count).
 int ExitCommand(SolverSession& session, const CommandArgs& args) {
     args.ExpectArguments(0, 1, "exit ?returnCode?");
-    session.exit_code = args.Size() > 1 ? args.Integer(1, "return code") : 0;
+    const int code = args.Size() > 1 ? args.Integer(1, "return code") : 0;
+    if (code < 0 || code > 255) {
+        throw FemError("argument 1 (return code): expected 0 to 255, the exit statuses a program can have, but got " +
+                       std::to_string(code));
+    }
+    session.exit_code = code;
+    // Tcl_CancelEval takes the message object over and releases it.
+    Tcl_CancelEval(args.Interp(), Tcl_NewStringObj("exit", -1), nullptr, TCL_CANCEL_UNWIND);
     Tcl_SetObjResult(args.Interp(), Tcl_NewStringObj("exit", -1));
-    Tcl_SetErrorCode(args.Interp(), "FEM", "EXIT", nullptr);
     return TCL_ERROR;
 }
 
