@@ -2,6 +2,7 @@
 #include <string>
 
 #include "fem/fem_error.h"
+#include "fem/script_runner.h"
 #include "fem/tcl_command.h"
 
 namespace fem {
@@ -53,10 +54,11 @@ int GetTimeCommand(SolverSession& session, const CommandArgs& args) {
 // the program then closes the recorders and exits with the code (failed analyses still count).
 int ExitCommand(SolverSession& session, const CommandArgs& args) {
     args.ExpectArguments(0, 1, "exit ?returnCode?");
-    const int code = args.Size() > 1 ? args.Integer(1, "return code") : 0;
+    int code = args.Size() > 1 ? args.Integer(1, "return code") : 0;
     if (code < 0 || code > 255) {
-        throw FemError("argument 1 (return code): expected 0 to 255, the exit statuses a program can have, but got " +
-                       std::to_string(code));
+        // The system would keep only the low byte, and 256 would read as success.
+        session.messages << "exit: return code " << code << " is outside 0 to 255, the statuses a program can have; exiting with 1\n";
+        code = kExitScriptError;
     }
     session.exit_code = code;
     // Tcl_CancelEval takes the message object over and releases it.

@@ -66,6 +66,7 @@ TEST(SolverFaults, ExitEndsTheProgramAtOnceEvenInsideCatch) {
         {"in a procedure called in catch", "proc stop {} { catch {exit 7} }\ncatch stop\n", 7},
         {"in a pattern's body", "model basic -ndm 3 -ndf 6\ncatch { pattern Plain 9 Linear { exit 4 } }\n", 4},
         {"without a code", "catch exit\n", 0},
+        {"with a code no program can have", "catch {exit 256}\n", 1},
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
