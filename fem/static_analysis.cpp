@@ -169,6 +169,9 @@ public:
                const AnalysisOptions& options, std::ostream& messages)
         : model_(model), numbering_(numbering), factor_(factor), options_(options), messages_(messages) {}
 
+    // The test values of every iteration of the steps that follow go here when given.
+    void KeepHistory(TestHistory* history) { history_ = history; }
+
     bool Solve(Eigen::VectorXd& displacements, const Eigen::VectorXd& external) {
         const Algorithm algorithm = *options_.algorithm;
         const ConvergenceTest& test = *options_.test;
@@ -176,6 +179,7 @@ public:
         const int iterations = algorithm == Algorithm::Linear ? 1 : test.max_iterations;
         last_value_ = 0.0;
         failure_.clear();
+        if (history_ != nullptr) history_->norms.clear();
         for (std::int64_t iteration = 1; iteration <= iterations; ++iteration) {  // 64 bits: no overflow at INT_MAX
             if (reform && iteration > 1 && !Reform()) {
                 failure_ = "the tangent stiffness lost its stability during the step";
@@ -194,6 +198,7 @@ public:
             }
             if (algorithm == Algorithm::Linear) return true;
             last_value_ = TestValue(test.kind, increment, unbalance, displacements, external);
+            if (history_ != nullptr) history_->norms.push_back(last_value_);
             if (test.print_flag > 0) {
                 messages_ << "  " << TestName(test.kind) << " iteration " << iteration << ": " << FormatNumber(last_value_)
                           << " (tolerance " << FormatNumber(test.tolerance) << ")\n";
@@ -231,6 +236,7 @@ private:
     std::ostream& messages_;
     double last_value_ = 0.0;
     std::string failure_;
+    TestHistory* history_ = nullptr;
 };
 
 Eigen::VectorXd CommittedDisplacements(const Model& model) {
@@ -254,7 +260,7 @@ void Commit(Model& model, const Eigen::VectorXd& displacements, const Eigen::Vec
 }  // namespace
 
 int RunStaticAnalysis(Model& model, const AnalysisOptions& options, int steps, std::ostream& messages,
-                      const std::function<void()>& on_converged_step) {
+                      const std::function<void()>& on_converged_step, TestHistory* history) {
     // 1. Connected parts that nothing loads stay at rest and are left out of the system.
     const RestingParts resting = FindRestingParts(model);
     ReportResting(resting, messages);
@@ -273,6 +279,7 @@ int RunStaticAnalysis(Model& model, const AnalysisOptions& options, int steps, s
 
     // 4. Each load step: advance the pseudo-time, impose displacements, iterate to equilibrium, commit, record.
     StepSolver solver(model, numbering, factor, options, messages);
+    solver.KeepHistory(history);
     const double increment = *options.load_increment;
     for (std::int64_t step = 1; step <= steps; ++step) {  // 64 bits: no overflow at INT_MAX
         const double time = model.Time() + increment;
