@@ -36,7 +36,7 @@ SolidTangent ElasticIsotropicMaterial::Solid() const {
 
 PlateFiberTangent ElasticIsotropicMaterial::PlateFiber() const { return CondenseToPlateFiber(Solid()); }
 
-PlateFiberMaterial::PlateFiberMaterial(const NDMaterial& solid) : tangent_(solid.PlateFiber()) {}
+PlateFiberMaterial::PlateFiberMaterial(const NDMaterial& solid) : tangent_(solid.PlateFiber()), density_(solid.Density()) {}
 
 PlateFiberTangent CondenseToPlateFiber(const SolidTangent& solid) {
     // Fibre components in solid order: exx, eyy, gxy, gxz, gyz; ezz (index 2) is condensed.

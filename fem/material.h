@@ -20,6 +20,8 @@ public:
     virtual PlateFiberTangent PlateFiber() const = 0;
     // Whether this material is already the plate-fibre form of another one.
     virtual bool IsPlateFiber() const { return false; }
+    // Mass per volume.
+    virtual double Density() const { return 0.0; }
 };
 
 class ElasticIsotropicMaterial final : public NDMaterial {
@@ -31,7 +33,7 @@ public:
     SolidTangent Solid() const;
     double YoungModulus() const { return young_modulus_; }
     double PoissonRatio() const { return poisson_ratio_; }
-    double Density() const { return density_; }
+    double Density() const override { return density_; }
 
 private:
     double young_modulus_;
@@ -46,9 +48,11 @@ public:
     std::string TypeName() const override { return "PlateFiber"; }
     PlateFiberTangent PlateFiber() const override { return tangent_; }
     bool IsPlateFiber() const override { return true; }
+    double Density() const override { return density_; }
 
 private:
     PlateFiberTangent tangent_;
+    double density_;
 };
 
 // Removes szz = 0 from a 3D tangent by static condensation.

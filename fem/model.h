@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "fem/element.h"
@@ -25,6 +26,7 @@ struct Node {
     std::array<bool, kDofsPerNode> fixed{};
     NodeVector displacement = NodeVector::Zero();  // last converged state
     NodeVector reaction = NodeVector::Zero();      // internal force minus applied load, last converged state
+    NodeVector mass = NodeVector::Zero();          // lumped nodal mass per DOF
 };
 
 struct NodalLoad {
@@ -37,6 +39,13 @@ struct ImposedDisplacement {
     std::size_t node = 0;
     int dof = 0;  // 0-based
     double value = 0.0;
+};
+
+// equalDOF: each listed DOF (0-based) of the constrained node takes the retained node's value.
+struct EqualDofTie {
+    std::size_t retained = 0;
+    std::size_t constrained = 0;
+    std::vector<int> dofs;
 };
 
 enum class TimeSeries { Linear, Constant };
@@ -70,6 +79,9 @@ public:
     std::size_t AddPattern(int tag, TimeSeries series);
     bool HasPattern(int tag) const;
 
+    void AddTie(EqualDofTie tie) { ties_.push_back(std::move(tie)); }
+    const std::vector<EqualDofTie>& Ties() const { return ties_; }
+
     const std::vector<Node>& Nodes() const { return nodes_; }
     std::vector<Node>& Nodes() { return nodes_; }
     const std::vector<std::unique_ptr<Element>>& Elements() const { return elements_; }
@@ -91,6 +103,7 @@ private:
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<int, std::size_t> element_index_;
     std::vector<LoadPattern> patterns_;
+    std::vector<EqualDofTie> ties_;
     double time_ = 0.0;
     ShellStiffnessCache shell_cache_;
 };

@@ -30,7 +30,8 @@ const std::array<FibrePoint, 5>& FibreRule() {
 
 }  // namespace
 
-PlateFiberSection::PlateFiberSection(const PlateFiberTangent& fibre, double thickness) {
+PlateFiberSection::PlateFiberSection(const PlateFiberTangent& fibre, double thickness, double density)
+    : area_density_(density * thickness) {
     if (!(thickness > 0.0)) throw FemError("thickness h must be positive, got " + FormatNumber(thickness));
     const Eigen::Matrix3d in_plane = fibre.topLeftCorner<3, 3>();
     const Eigen::Matrix2d transverse = fibre.bottomRightCorner<2, 2>();

@@ -14,17 +14,21 @@ class ShellSection {
 public:
     virtual ~ShellSection() = default;
     virtual SectionStiffness Stiffness() const = 0;
+    // Mass per area of the reference surface (density times thickness).
+    virtual double AreaDensity() const { return 0.0; }
 };
 
 // A homogeneous plate of thickness h made of plate fibres, integrated through the thickness.
 class PlateFiberSection final : public ShellSection {
 public:
     // Throws when the thickness is not positive.
-    PlateFiberSection(const PlateFiberTangent& fibre, double thickness);
+    PlateFiberSection(const PlateFiberTangent& fibre, double thickness, double density = 0.0);
     SectionStiffness Stiffness() const override { return stiffness_; }
+    double AreaDensity() const override { return area_density_; }
 
 private:
     SectionStiffness stiffness_;
+    double area_density_;
 };
 
 // Transverse shear correction of a homogeneous plate.

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "fem/analysis_options.h"
+#include "fem/eigen_analysis.h"
 #include "fem/model.h"
 #include "fem/node_recorder.h"
+#include "fem/static_analysis.h"
 
 namespace fem {
 
@@ -21,6 +23,8 @@ struct SolverSession {
         model = Model();
         recorders.clear();
         analysis = AnalysisOptions();
+        analysis_memory = AnalysisMemory();
+        modes = EigenModes();
         current_pattern.reset();
     }
 
@@ -29,6 +33,8 @@ struct SolverSession {
     Model model;
     std::vector<std::unique_ptr<NodeRecorder>> recorders;
     AnalysisOptions analysis;
+    AnalysisMemory analysis_memory;  // integrator state and the last step's test values
+    EigenModes modes;                // of the last eigen
     std::optional<std::size_t> current_pattern;  // set while a pattern's body runs
     bool analysis_failed = false;                // any analyze that returned a negative number
     std::optional<int> exit_code;                // set by the script's "exit"

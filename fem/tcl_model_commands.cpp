@@ -54,10 +54,11 @@ int NodeCommand(SolverSession& session, const CommandArgs& args) {
         if (args.Word(5) != "-mass") {
             throw FemError("unknown option \"" + std::string(args.Word(5)) + "\", expected: " + std::string(usage));
         }
-        // Masses play no part in a static analysis; they are only checked.
-        for (std::size_t i = 6; i < 12; ++i) args.Number(i, "nodal mass");
     }
-    session.model.AddNode(tag, coordinates);
+    const std::size_t node = session.model.AddNode(tag, coordinates);
+    if (args.Size() == 12) {
+        for (std::size_t i = 6; i < 12; ++i) session.model.Nodes()[node].mass(static_cast<Eigen::Index>(i - 6)) = args.Number(i, "nodal mass");
+    }
     return TCL_OK;
 }
 
