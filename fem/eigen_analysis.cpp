@@ -31,7 +31,7 @@ public:
         const Eigen::Map<const Eigen::VectorXd> x(x_in, rows());
         Eigen::Map<Eigen::VectorXd> y(y_out, rows());
         y = Unscale(x);
-        y = llt_.permutationP() * (mass_ * (llt_.permutationPinv() * y));
+        y = llt_.permutationP() * (mass_ * y);
         y = llt_.matrixL().solve(y);
     }
     // phi = P^T L^-T z

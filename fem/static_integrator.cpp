@@ -67,7 +67,8 @@ bool StaticIntegrator::NewStep(std::string& failure) {
     }
     const Eigen::VectorXd response = ReferenceResponse();
     const double controlled = response(control_equation_);
-    if (controlled == 0.0 || !std::isfinite(controlled)) {
+    // Round-off leaves a DOF that the loads do not move a tiny response, never an exact zero.
+    if (!(std::abs(controlled) > 1e-12 * response.cwiseAbs().maxCoeff()) || !std::isfinite(controlled)) {
         failure = "the loads of the patterns do not move DOF " + std::to_string(control.dof + 1) + " of node " +
                   std::to_string(control.node_tag) + ", so no load factor gives the asked displacement";
         return false;
