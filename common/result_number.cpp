@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "common/game_error.h"
+#include "common/quoted_token.h"
 
 namespace zorvant {
 
@@ -17,7 +18,7 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 [[noreturn]] void ThrowNotANumber(std::string_view token) {
-    throw GameError("'" + std::string(token) + "' is not a valid floating point value");
+    throw GameError("'" + QuotedToken(token) + "' is not a valid floating point value");
 }
 
 // Far beyond any exponent the extended range can hold, so saturating there changes no verdict.

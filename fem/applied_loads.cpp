@@ -8,13 +8,13 @@ StepTargets TargetsAt(const Model& model, double time) {
     std::vector<double> imposed_sum(model.Nodes().size() * kDofsPerNode, 0.0);
     std::vector<bool> is_imposed(imposed_sum.size(), false);
     for (const LoadPattern& pattern : model.Patterns()) {
-        const double factor = pattern.Factor(time);
         for (const NodalLoad& load : pattern.loads) {
-            targets.forces.segment<kDofsPerNode>(static_cast<Eigen::Index>(load.node * kDofsPerNode)) += factor * load.forces;
+            targets.forces.segment<kDofsPerNode>(static_cast<Eigen::Index>(load.node * kDofsPerNode)) +=
+                pattern.FactorOf(load.constant, time) * load.forces;
         }
         for (const ImposedDisplacement& imposed : pattern.imposed) {
             const std::size_t index = imposed.node * kDofsPerNode + static_cast<std::size_t>(imposed.dof);
-            imposed_sum[index] += factor * imposed.value;
+            imposed_sum[index] += pattern.FactorOf(imposed.constant, time) * imposed.value;
             is_imposed[index] = true;
         }
     }

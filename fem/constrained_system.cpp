@@ -36,7 +36,7 @@ ConstrainedSystem::ConstrainedSystem(const Model& model, const ConstraintSetting
     }
     root_of_dof_.resize(dofs);
     for (std::size_t i = 0; i < dofs; ++i) root_of_dof_[i] = i;
-    for (const EqualDofTie& tie : model.Ties()) {
+    for (const EqualDof& tie : model.EqualDofs()) {
         for (const int d : tie.dofs) {
             const std::size_t c = tie.constrained * kDofsPerNode + static_cast<std::size_t>(d);
             const std::size_t r = tie.retained * kDofsPerNode + static_cast<std::size_t>(d);

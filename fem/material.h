@@ -20,8 +20,8 @@ public:
     virtual PlateFiberTangent PlateFiber() const = 0;
     // Whether this material is already the plate-fibre form of another one.
     virtual bool IsPlateFiber() const { return false; }
-    // Mass per volume.
-    virtual double Density() const { return 0.0; }
+    // Mass per unit volume.
+    virtual double Density() const = 0;
 };
 
 class ElasticIsotropicMaterial final : public NDMaterial {

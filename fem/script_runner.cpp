@@ -53,6 +53,7 @@ int Run(const std::string& script_name, const std::function<int(Tcl_Interp*)>& e
     if (Tcl_Init(interp.get()) != TCL_OK) Tcl_ResetResult(interp.get());
     SolverSession session(messages);
     RegisterModelCommands(interp.get(), session);
+    RegisterMeshCommands(interp.get(), session);
     RegisterMaterialCommands(interp.get(), session);
     RegisterElementCommands(interp.get(), session);
     RegisterLoadCommands(interp.get(), session);
@@ -76,7 +77,12 @@ int Run(const std::string& script_name, const std::function<int(Tcl_Interp*)>& e
         status = kExitAnalysisFailed;
     }
     // Recorders close before the interpreter goes, so every file is complete when the program ends.
-    session.recorders.clear();
+    try {
+        session.CloseRecorders();
+    } catch (const std::exception& error) {
+        messages << "Error in " << script_name << ": " << error.what() << '\n';
+        if (status == kExitSuccess) status = kExitScriptError;
+    }
     return status;
 }
 

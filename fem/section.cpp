@@ -31,8 +31,9 @@ const std::array<FibrePoint, 5>& FibreRule() {
 }  // namespace
 
 PlateFiberSection::PlateFiberSection(const PlateFiberTangent& fibre, double thickness, double density)
-    : area_density_(density * thickness) {
+    : thickness_(thickness), density_(density) {
     if (!(thickness > 0.0)) throw FemError("thickness h must be positive, got " + FormatNumber(thickness));
+    if (!(density >= 0.0)) throw FemError("density rho must not be negative, got " + FormatNumber(density));
     const Eigen::Matrix3d in_plane = fibre.topLeftCorner<3, 3>();
     const Eigen::Matrix2d transverse = fibre.bottomRightCorner<2, 2>();
     stiffness_.setZero();

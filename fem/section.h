@@ -14,21 +14,24 @@ class ShellSection {
 public:
     virtual ~ShellSection() = default;
     virtual SectionStiffness Stiffness() const = 0;
-    // Mass per area of the reference surface (density times thickness).
-    virtual double AreaDensity() const { return 0.0; }
+    // Mass per unit area of the reference surface (density times thickness).
+    virtual double MassPerArea() const = 0;
 };
 
 // A homogeneous plate of thickness h made of plate fibres, integrated through the thickness.
 class PlateFiberSection final : public ShellSection {
 public:
-    // Throws when the thickness is not positive.
+    // Throws when the thickness is not positive or the density is negative.
     PlateFiberSection(const PlateFiberTangent& fibre, double thickness, double density = 0.0);
     SectionStiffness Stiffness() const override { return stiffness_; }
-    double AreaDensity() const override { return area_density_; }
+    double MassPerArea() const override { return density_ * thickness_; }
+    double Thickness() const { return thickness_; }
+    double Density() const { return density_; }
 
 private:
     SectionStiffness stiffness_;
-    double area_density_;
+    double thickness_;
+    double density_;
 };
 
 // Transverse shear correction of a homogeneous plate.

@@ -18,7 +18,7 @@ namespace {
 
 std::unique_ptr<EquationSystem> MakeSystem(const Model& model, const ConstraintSettings& settings) {
     const bool eliminates = settings.handler == ConstraintHandler::Plain || settings.handler == ConstraintHandler::Transformation;
-    if (eliminates && model.Ties().empty()) return std::make_unique<PlainSystem>(model);
+    if (eliminates && model.EqualDofs().empty()) return std::make_unique<PlainSystem>(model);
     return std::make_unique<ConstrainedSystem>(model, settings);
 }
 

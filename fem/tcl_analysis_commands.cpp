@@ -334,12 +334,8 @@ int AnalyzeCommand(SolverSession& session, const CommandArgs& args) {
     if (steps < 1) throw FemError("argument 1 (number of steps): expected at least 1 but got " + std::to_string(steps));
     // A static analysis has no time step: dt is checked and, as in the solver language, not used.
     if (args.Size() > 2 && args.Word(2) != "-noFlush") args.Number(2, "time step dt");
-    const int result = RunStaticAnalysis(
-        session.model, session.analysis, steps, session.messages,
-        [&session] {
-            for (const auto& recorder : session.recorders) recorder->Record(session.model);
-        },
-        &session.analysis_memory);
+    const int result = RunStaticAnalysis(session.model, session.analysis, steps, session.messages,
+                                         [&session] { session.RecordAll(); }, &session.analysis_memory);
     if (result < 0) session.analysis_failed = true;
     args.SetResult(result);
     return TCL_OK;

@@ -59,6 +59,7 @@ void RequireModel(const SolverSession& session);
 
 // Each group registers its commands.
 void RegisterModelCommands(Tcl_Interp* interp, SolverSession& session);
+void RegisterMeshCommands(Tcl_Interp* interp, SolverSession& session);
 void RegisterMaterialCommands(Tcl_Interp* interp, SolverSession& session);
 void RegisterElementCommands(Tcl_Interp* interp, SolverSession& session);
 void RegisterLoadCommands(Tcl_Interp* interp, SolverSession& session);

@@ -44,14 +44,16 @@ int SectionCommand(SolverSession& session, const CommandArgs& args) {
         const int tag = args.Integer(2, "section tag");
         const NDMaterial& material = session.model.Material(args.Integer(3, "material tag"));
         const double thickness = args.Number(4, "thickness h");
-        session.model.AddSection(tag, std::make_unique<PlateFiberSection>(material.PlateFiber(), thickness, material.Density()));
+        session.model.AddSection(tag,
+                                 std::make_unique<PlateFiberSection>(material.PlateFiber(), thickness, material.Density()));
     } else if (type == "ElasticMembranePlateSection") {
         args.ExpectArguments(5, 6, "section ElasticMembranePlateSection tag E nu h ?rho?");
         const int tag = args.Integer(2, "section tag");
+        const double density = args.Size() > 6 ? args.Number(6, "density rho") : 0.0;
         const ElasticIsotropicMaterial material(args.Number(3, "Young's modulus E"), args.Number(4, "Poisson's ratio nu"),
-                                                args.Size() > 6 ? args.Number(6, "density rho") : 0.0);
+                                                density);
         const double thickness = args.Number(5, "thickness h");
-        session.model.AddSection(tag, std::make_unique<PlateFiberSection>(material.PlateFiber(), thickness, material.Density()));
+        session.model.AddSection(tag, std::make_unique<PlateFiberSection>(material.PlateFiber(), thickness, density));
     } else {
         throw FemError("unknown section type \"" + std::string(type) +
                        "\", expected PlateFiber or ElasticMembranePlateSection");

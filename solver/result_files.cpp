@@ -1,12 +1,14 @@
-// Result files: whole-file reading, the blank-separated first line, node displacements, clean-up.
+// Result files: bounded reading of the first line, the blank-separated first line, node displacements, clean-up.
 #include "solver/result_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "common/game_error.h"
 #include "common/os_error_text.h"
@@ -25,9 +27,17 @@ std::string Trimmed(const std::string& s, std::size_t begin, std::size_t end) {
     return s.substr(begin, end - begin);
 }
 
-[[noreturn]] void ThrowCannotOpen(const std::string& path, int error_number) {
-    throw GameError("Cannot open file \"" + path + "\". " + OsErrorText(error_number));
+[[noreturn]] void ThrowCannotOpen(const std::string& path, const std::string& cause) {
+    throw GameError("Cannot open file \"" + path + "\". " + cause);
 }
+
+[[noreturn]] void ThrowCannotOpen(const std::string& path, int error_number) {
+    ThrowCannotOpen(path, OsErrorText(error_number));
+}
+
+// Causes of our own for files that exist but are not read.
+constexpr const char* kSymbolicLinkCause = "Is a symbolic link";
+constexpr const char* kNotRegularCause = "Not a regular file";
 
 class FileDescriptor {
 public:
@@ -43,26 +53,55 @@ private:
     int fd_;
 };
 
-// The whole file as bytes; a read failure counts as not being able to open it.
-std::string ReadWholeFile(const std::string& path) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) ThrowCannotOpen(path, errno);
+// Throws unless the file's type is one the game reads: a regular file, not through a link.
+void CheckReadableType(const std::string& path, mode_t mode) {
+    if (S_ISREG(mode)) return;
+    if (S_ISLNK(mode)) ThrowCannotOpen(path, kSymbolicLinkCause);
+    if (S_ISDIR(mode)) ThrowCannotOpen(path, EISDIR);
+    ThrowCannotOpen(path, kNotRegularCause);
+}
+
+// The file's text up to the end of its first line (CR, LF or NUL) or up to kResultReadLimit
+// bytes, whichever comes first. A FIFO, a device, a directory or a symbolic link is never read,
+// and nothing here can block: whatever the solver or anyone else left under the name, the game
+// spends bounded time and memory on it. A read failure counts as not being able to open the file.
+std::string ReadFirstLineText(const std::string& path) {
+    // Looked at before opening, so that opening has no effect on a device or a FIFO's writer...
+    struct stat before {};
+    if (::lstat(path.c_str(), &before) != 0) ThrowCannotOpen(path, errno);
+    CheckReadableType(path, before.st_mode);
+    // ... and again on what was opened, in case the name was replaced in between.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        if (errno == ELOOP) ThrowCannotOpen(path, kSymbolicLinkCause);
+        ThrowCannotOpen(path, errno);
+    }
+    struct stat opened {};
+    if (::fstat(file.get(), &opened) != 0) ThrowCannotOpen(path, errno);
+    CheckReadableType(path, opened.st_mode);
+
     std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    constexpr std::size_t kChunk = 65536;
+    while (content.size() < kResultReadLimit) {
+        const std::size_t old_size = content.size();
+        const std::size_t wanted = std::min(kChunk, kResultReadLimit - old_size);
+        content.resize(old_size + wanted);
+        const ssize_t got = ::read(file.get(), content.data() + old_size, wanted);
         if (got < 0) {
+            content.resize(old_size);
             if (errno == EINTR) continue;
             ThrowCannotOpen(path, errno);
         }
+        content.resize(old_size + static_cast<std::size_t>(got));
         if (got == 0) break;
-        content.append(buffer, static_cast<std::size_t>(got));
+        const std::string_view fresh(content.data() + old_size, static_cast<std::size_t>(got));
+        if (fresh.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) break;
     }
     return content;
 }
 
 // The first line of the text (a NUL ends the text, a line ends at CR or LF); throws when the
-// text holds no line at all.
+// text holds no line at all. A text cut at the reading limit ends its line there.
 std::string FirstLine(const std::string& content) {
     const std::size_t text_end = std::min(content.find('\0'), content.size());
     if (text_end == 0) throw GameError("List index out of bounds (0)");
@@ -93,7 +132,7 @@ void ReadSolverResults(const WorkDirectory& work, GridModel& grid, TResultWords&
     const std::int32_t file_count = grid.NodeCount / kNodesPerResultFile + 1;
     for (std::int32_t k = 1; k <= file_count; ++k) {
         const std::string path = work.Plain() + ResultFileName(k);
-        const std::int32_t token_count = SplitResultLine(FirstLine(ReadWholeFile(path)), ResultWords);
+        const std::int32_t token_count = SplitResultLine(FirstLine(ReadFirstLineText(path)), ResultWords);
         // Only this line's own tokens count: a short line must never borrow another file's numbers.
         const auto number_at = [&](std::int32_t position) {
             return ParseResultNumber(position <= token_count ? std::string_view(ResultWords[static_cast<std::size_t>(position)])

@@ -1,22 +1,25 @@
-// Assembles the solver script in memory and writes it in one piece.
+// Assembles the solver script in memory and puts it in place whole: written aside, then renamed.
 #include "solver/solver_script.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
+#include <utility>
 
 #include "common/game_error.h"
 #include "common/number_text.h"
 #include "common/os_error_text.h"
+#include "solver/result_files.h"
+#include "solver/solver_contract.h"
 
 namespace zorvant {
 
 namespace {
-
-constexpr std::int32_t kRecorderFiles = 20;
-constexpr std::int64_t kNodesPerRecorder = 100;
-constexpr double kUnitLoad = -100000.0;
 
 const TNodeRec& NodeAt(const GridModel& grid, std::int32_t n) { return grid.Nodes[static_cast<std::size_t>(n)]; }
 
@@ -43,20 +46,21 @@ std::string SolverScriptText(const GridModel& grid, const LevelState& level) {
         const bool in_structure = kind == Block || kind == Load;
         line("fix " + D(n) + (in_structure ? " 0 1 0 1 0 1" : " 1 1 1 1 1 1"));
     }
-    line("nDMaterial ElasticIsotropic 2 32500 0.2");
-    line("nDMaterial PlateFiber 603 2");
-    line("section PlateFiber 703 603 250.00");
+    line("nDMaterial ElasticIsotropic " + D(kMaterialTag) + " " + kYoungsModulusText + " " + kPoissonsRatioText);
+    line("nDMaterial PlateFiber " + D(kPlateFiberTag) + " " + D(kMaterialTag));
+    line("section PlateFiber " + D(kSectionTag) + " " + D(kPlateFiberTag) + " " + kThicknessText);
     for (std::int32_t e = 1; e <= grid.ElementCount; ++e) {
         const TElementRec& element = grid.Elements[static_cast<std::size_t>(e)];
         if (element.Kind == Empty) continue;
         line("element ShellMITC4 " + D(e) + " " + D(element.N1) + " " + D(element.N2) + " " + D(element.N3) + " " +
-             D(element.N4) + " 703");
+             D(element.N4) + " " + D(kSectionTag));
     }
-    for (std::int32_t i = 1; i <= kRecorderFiles; ++i) {
-        line("recorder Node -file node" + D(i) + ".out -time -nodeRange " + D(kNodesPerRecorder * (i - 1) + 1) + " " +
-             D(kNodesPerRecorder * i) + " -dof 1 2 3 disp");
+    for (int k = 1; k <= kResultFileCount; ++k) {
+        const std::int64_t first = std::int64_t{kNodesPerResultFile} * (k - 1) + 1;
+        const std::int64_t last = std::min<std::int64_t>(std::int64_t{kNodesPerResultFile} * k, grid.NodeCount);
+        line("recorder Node -file " + ResultFileName(k) + " -time -nodeRange " + D(first) + " " + D(last) +
+             " -dof 1 2 3 disp");
     }
-    line("recorder Node -file node21.out -time -nodeRange 2001 2091 -dof 1 2 3 disp");
     line("pattern Plain 1 Linear {");
     const std::string load_value = E(level.LoadFactor * kUnitLoad);
     for (std::int32_t n = 1; n <= grid.NodeCount; ++n) {
@@ -75,18 +79,71 @@ std::string SolverScriptText(const GridModel& grid, const LevelState& level) {
     return script;
 }
 
+namespace {
+
+// Removes the temporary script unless it was renamed into place.
+class TemporaryScript {
+public:
+    TemporaryScript(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    TemporaryScript(const TemporaryScript&) = delete;
+    TemporaryScript& operator=(const TemporaryScript&) = delete;
+    ~TemporaryScript() {
+        Close();
+        if (!path_.empty()) static_cast<void>(::unlink(path_.c_str()));
+    }
+    int fd() const { return fd_; }
+    bool Close() {
+        if (fd_ < 0) return true;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        return closed;
+    }
+    // The file now has its final name and must stay.
+    void Keep() { path_.clear(); }
+
+private:
+    int fd_;
+    std::string path_;
+};
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
 void WriteSolverScript(const GridModel& grid, const LevelState& level, const WorkDirectory& work) {
     const std::string text = SolverScriptText(grid, level);
     const std::string path = work.Doubled() + kScriptFileName;
 
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A new file of our own (O_EXCL: never an existing file, never through a link), renamed over
+    // the script's name once it is complete: a link planted under that name is replaced, not
+    // written through, and a failed write leaves no partial script behind.
+    std::string temporary_path = work.Doubled() + kScriptTemporaryPrefix + "XXXXXX";
+    const int fd = ::mkostemp(temporary_path.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         throw GameError("Cannot create file \"" + path + "\". " + OsErrorText(error));
     }
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    ::close(fd);
-    if (written < 0 || static_cast<std::size_t>(written) != text.size()) throw GameError("Stream write error");
+    TemporaryScript temporary(fd, temporary_path);
+    // mkostemp makes the file private; the script is an ordinary text file like any other.
+    static_cast<void>(::fchmod(fd, 0644));
+    if (!WriteAll(fd, text) || !temporary.Close()) throw GameError("Stream write error");
+    if (::rename(temporary_path.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        throw GameError("Cannot create file \"" + path + "\". " + OsErrorText(error));
+    }
+    temporary.Keep();
 }
 
 }  // namespace zorvant

@@ -77,7 +77,7 @@ TEST(ScriptErrors, BadInputIsATclErrorNamingCommandAndArgument) {
         {"load 3 0 0 -1 0 0 0", "load: must be used inside the body of a pattern"},
         {"pattern Plain 1 Linear { load 3 0 0 -1 }", "load: wrong number of arguments (4)"},
         {"pattern Plain 1 Linear { load 30 0 0 -1 0 0 0 }", "load: there is no node with tag 30"},
-        {"pattern Plain 1 Sine { }", "pattern: argument 3 (time series): expected Linear or Constant"},
+        {"pattern Plain 1 Sine { }", "pattern: argument 3 (time series): unknown time series type \"Sine\", expected Linear, Constant or Path"},
         {"test EnergyIncr abc 20", "test: argument 2 (tolerance): expected a number but got \"abc\""},
         {"test Fancy 1e-6 20", "test: argument 1 (convergence test): \"Fancy\" is not available"},
         {"system Mumps", "system: argument 1 (system of equations): \"Mumps\" is not available"},

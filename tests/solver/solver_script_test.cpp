@@ -1,8 +1,12 @@
 // The solver script: its exact lines, its counts per level, its file handling and its errors.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 #include <fstream>
@@ -199,28 +203,117 @@ TEST(SolverScript, UnwritableDirectoryGivesTheCreateMessage) {
     }
 }
 
-TEST(SolverScript, ReadOnlyFileGivesTheCreateMessage) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+TEST(SolverScript, AReadOnlyOldScriptIsReplacedWhole) {
     TempDir dir;
     { std::ofstream(dir.path() + "/CO.TCL") << "old"; }
     fs::permissions(dir.path() + "/CO.TCL", fs::perms::owner_read);
     const Board b = FreshBoard(1);
-    EXPECT_THROW(WriteSolverScript(b.grid, b.level, WorkDirectory(dir.path())), GameError);
-    EXPECT_EQ(ReadFile(dir.path() + "/CO.TCL"), "old");
+    WriteSolverScript(b.grid, b.level, WorkDirectory(dir.path()));
+    EXPECT_EQ(ReadFile(dir.path() + "/CO.TCL"), SolverScriptText(b.grid, b.level));
 }
 
-TEST(SolverScript, ShortWriteIsAStreamWriteError) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    // /dev/full accepts the open and refuses every byte: a write that stores fewer bytes than asked.
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(SolverScript, APlantedLinkIsReplacedAndItsTargetLeftUnchanged) {
     TempDir dir;
-    fs::create_symlink("/dev/full", dir.path() + "/CO.TCL");
-    const Board b = FreshBoard(1);
-    try {
+    TempDir elsewhere("zorvant-target");
+    const Board b = FreshBoard(2);
+    const std::string target = elsewhere.File("precious.txt");
+    test_support::WriteFile(target, "precious\n");
+    const struct {
+        const char* name;
+        std::string target;
+    } links[] = {{"a link to another file", target},
+                 {"a link to a file that does not exist yet", elsewhere.File("created.txt")},
+                 {"a link to /dev/full", "/dev/full"}};
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.name);
+        fs::remove(dir.File("CO.TCL"));
+        fs::create_symlink(link.target, dir.File("CO.TCL"));
         WriteSolverScript(b.grid, b.level, WorkDirectory(dir.path()));
-        FAIL() << "no error";
-    } catch (const GameError& e) {
-        EXPECT_STREQ(e.what(), "Stream write error");
+        EXPECT_FALSE(fs::is_symlink(dir.File("CO.TCL")));
+        EXPECT_EQ(ReadFile(dir.File("CO.TCL")), SolverScriptText(b.grid, b.level));
+        EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"CO.TCL"});
     }
+    EXPECT_EQ(ReadFile(target), "precious\n");
+    EXPECT_FALSE(fs::exists(elsewhere.File("created.txt")));
+}
+
+// Writing past RLIMIT_FSIZE fails as a full disk does (the signal it raises is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        installed_ = ::sigaction(SIGXFSZ, &ignore, &old_action_) == 0 && ::getrlimit(RLIMIT_FSIZE, &old_limit_) == 0;
+        struct rlimit limit = old_limit_;
+        limit.rlim_cur = bytes;
+        installed_ = installed_ && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_limit_);
+        ::sigaction(SIGXFSZ, &old_action_, nullptr);
+    }
+    bool Installed() const { return installed_; }
+
+private:
+    bool installed_ = false;
+    struct rlimit old_limit_ {};
+    struct sigaction old_action_ {};
+};
+
+// A tmpfs too small for the script, mounted for the test's life; only root may mount.
+class SmallDisk {
+public:
+    SmallDisk() : mounted_(::mount("zorvant-full", dir_.path().c_str(), "tmpfs", 0, "size=64k") == 0) {}
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    ~SmallDisk() {
+        if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    const std::string& path() const { return dir_.path(); }
+
+private:
+    TempDir dir_{"zorvant-small-disk"};
+    bool mounted_ = false;
+};
+
+std::string WriteError(const Board& b, const std::string& folder) {
+    try {
+        WriteSolverScript(b.grid, b.level, WorkDirectory(folder));
+    } catch (const GameError& e) {
+        return e.what();
+    }
+    return "<no error>";
+}
+
+TEST(SolverScript, AWriteThatFailsLeavesNoScriptAndNoTemporaryFile) {
+    const Board b = FreshBoard(1);
+    ASSERT_GT(SolverScriptText(b.grid, b.level).size(), std::size_t{100000});
+    TempDir dir;
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.Installed());
+        EXPECT_EQ(WriteError(b, dir.path()), "Stream write error");
+    }
+    EXPECT_TRUE(NamesIn(dir.path()).empty());
+}
+
+TEST(SolverScript, AFullDiskLeavesNoScriptAndNoTemporaryFile) {
+    const SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root; the file size limit test covers the write";
+    const Board b = FreshBoard(1);
+    EXPECT_EQ(WriteError(b, disk.path()), "Stream write error");
+    EXPECT_TRUE(NamesIn(disk.path()).empty());
 }
 
 }  // namespace

@@ -81,8 +81,10 @@ std::vector<std::string> ModelTokens(const std::string& line) {
 }
 
 // The first line of a file's text (a NUL ends the text; CR, LF and CR LF end a line), or none.
+// Only the first mebibyte of a file is ever looked at.
 std::optional<std::string> ModelFirstLine(const std::string& content) {
-    const std::string text = content.substr(0, content.find('\0'));
+    const std::string looked_at = content.substr(0, 1048576);
+    const std::string text = looked_at.substr(0, looked_at.find('\0'));
     if (text.empty()) return std::nullopt;
     return text.substr(0, text.find_first_of("\r\n"));
 }
@@ -134,9 +136,22 @@ long double ModelValue(std::string_view t) {
     return std::strtold(canonical.c_str(), nullptr);
 }
 
+// A token as messages quote it: a token of more than 40 characters (UTF-8 sequences) shows its
+// first 40 and an ellipsis.
+std::string ModelQuoted(std::string_view token) {
+    std::size_t characters = 0;
+    std::size_t end = 0;
+    for (; end < token.size(); ++end) {
+        const bool starts_character = (static_cast<unsigned char>(token[end]) & 0xC0U) != 0x80U;
+        if (starts_character && ++characters > 40) return std::string(token.substr(0, end)) + "\xE2\x80\xA6";
+    }
+    return std::string(token);
+}
+
 // As what() shows it: a NUL inside the token ends the text there.
 std::string InvalidMessage(std::string_view token) {
-    const std::string message = "'" + std::string(token) + "' is not a valid floating point value";
+    std::string message = "'";
+    message.append(ModelQuoted(token)).append("' is not a valid floating point value");
     return message.substr(0, message.find('\0'));
 }
 
