@@ -89,7 +89,7 @@ Eigen::VectorXd StaticIntegrator::Update(const Eigen::VectorXd& increment) {
     // The correction keeps the controlled DOF where the predictor put it.
     const Eigen::VectorXd response = system_.Solve(reference_load_);
     const double load_change = -increment(control_equation_) / response(control_equation_);
-    const Eigen::VectorXd applied = increment + load_change * response;
+    Eigen::VectorXd applied = increment + load_change * response;
     system_.SetTime(state_.time + load_change, state_);
     system_.Apply(applied, state_);
     return applied;

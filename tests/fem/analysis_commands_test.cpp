@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <numbers>
 #include <sstream>
+#include <string_view>
 
 #include "fem_test_support.h"
 
@@ -52,9 +54,11 @@ struct ScriptRun {
     Results results;
 };
 
-ScriptRun RunScript(const std::string& body) {
+ScriptRun RunScript(std::initializer_list<std::string_view> parts) {
+    std::string script = kReportPrelude;
+    for (const std::string_view part : parts) script += part;
     test::TempDir dir;
-    test::WriteFile(dir.File("script.tcl"), kReportPrelude + body);
+    test::WriteFile(dir.File("script.tcl"), script);
     const test::ProcessResult process = test::RunSolverProgram({"script.tcl"}, dir.Path());
     ScriptRun run{process.exit_status, process.standard_error, {}};
     std::istringstream lines(test::ReadFile(dir.File("result.txt")));
@@ -79,35 +83,31 @@ double Value(const ScriptRun& run, const std::string& key, std::size_t index = 0
 TEST(DisplacementControl, MovesTheControlledDofByTheIncrementAndFindsTheLoadFactor) {
     // Four steps of -0.5 at the tip: the tip is at -2 exactly, and the load factor is the one that
     // gives -2 under LoadControl, which beam theory puts at 2 / 400.
-    const ScriptRun run = RunScript(kCantilever +
-                              "constraints Plain\ntest NormDispIncr 1e-10 10\nalgorithm Newton\n"
+    const ScriptRun run = RunScript({kCantilever, "constraints Plain\ntest NormDispIncr 1e-10 10\nalgorithm Newton\n"
                               "integrator DisplacementControl $tip 3 -0.5\nanalysis Static\n"
                               "report result [analyze 4]\n"
                               "report tip [nodeDisp $tip 3] [nodeDisp [expr {$n+101}] 3]\n"
-                              "report lambda [getTime]\n");
+                              "report lambda [getTime]\n"});
     EXPECT_EQ(Value(run, "result"), 0.0) << run.messages;
     EXPECT_NEAR(Value(run, "tip", 0), -2.0, 1e-12);
     EXPECT_NEAR(Value(run, "tip", 1), -2.0, 1e-9);
     EXPECT_NEAR(Value(run, "lambda"), 2.0 / kBeamTip, 0.005 * 2.0 / kBeamTip);
 
-    const ScriptRun load_control = RunScript(kCantilever +
-                                       "constraints Plain\ntest NormDispIncr 1e-10 10\nalgorithm Linear\n"
+    const ScriptRun load_control = RunScript({kCantilever, "constraints Plain\ntest NormDispIncr 1e-10 10\nalgorithm Linear\n"
                                        "integrator LoadControl 1.0\nanalysis Static\nanalyze 1\n"
-                                       "report tip [nodeDisp $tip 3]\n");
+                                       "report tip [nodeDisp $tip 3]\n"});
     EXPECT_NEAR(Value(run, "lambda"), 2.0 / -Value(load_control, "tip"), 1e-12);
 }
 
 TEST(DisplacementControl, RefusesAControlDofThatIsFixedOrUnloaded) {
-    const ScriptRun fixed = RunScript(kCantilever +
-                                "test NormDispIncr 1e-10 10\nalgorithm Newton\n"
-                                "integrator DisplacementControl 1 3 0.1\nanalysis Static\nanalyze 1\n");
+    const ScriptRun fixed = RunScript({kCantilever, "test NormDispIncr 1e-10 10\nalgorithm Newton\n"
+                                "integrator DisplacementControl 1 3 0.1\nanalysis Static\nanalyze 1\n"});
     EXPECT_EQ(fixed.exit_status, 1);
     EXPECT_NE(fixed.messages.find("DOF 3 of node 1 is fixed or constrained"), std::string::npos) << fixed.messages;
     // The loads act along z; nothing moves the tip along y.
-    const ScriptRun unloaded = RunScript(kCantilever +
-                                   "test NormDispIncr 1e-10 10\nalgorithm Newton\n"
+    const ScriptRun unloaded = RunScript({kCantilever, "test NormDispIncr 1e-10 10\nalgorithm Newton\n"
                                    "integrator DisplacementControl $tip 2 0.1\nanalysis Static\n"
-                                   "report result [analyze 1]\n");
+                                   "report result [analyze 1]\n"});
     EXPECT_EQ(Value(unloaded, "result"), -3.0);
     EXPECT_EQ(unloaded.exit_status, 3);
     EXPECT_NE(unloaded.messages.find("do not move DOF 2 of node 21"), std::string::npos) << unloaded.messages;
@@ -122,9 +122,8 @@ TEST(SolutionAlgorithms, EveryAlgorithmConvergesToTheLinearSolution) {
         "BFGS", "BFGS -count 2", "BFGS -initial", "Linear"};
     for (const std::string& algorithm : algorithms) {
         // Four load steps of a quarter each; the test is met only once the increment is at round-off.
-        const ScriptRun run = RunScript(kCantilever + "constraints Plain\ntest NormDispIncr 1e-6 25\nalgorithm " + algorithm +
-                                  "\nintegrator LoadControl 0.25\nanalysis Static\n"
-                                  "report result [analyze 4]\nreport tip [nodeDisp $tip 3]\n");
+        const ScriptRun run = RunScript({kCantilever, "constraints Plain\ntest NormDispIncr 1e-6 25\nalgorithm ", algorithm, "\nintegrator LoadControl 0.25\nanalysis Static\n"
+                                  "report result [analyze 4]\nreport tip [nodeDisp $tip 3]\n"});
         EXPECT_EQ(Value(run, "result"), 0.0) << algorithm << "\n" << run.messages;
         EXPECT_NEAR(Value(run, "tip"), -kBeamTip, 0.002 * kBeamTip) << algorithm;
     }
@@ -154,9 +153,8 @@ TEST(ConvergenceTests, IterationCountsFollowFromWhatEachTestMeasures) {
         {"NormDispIncr 1e-8 10 1 1", 2},      {"NormDispIncr 1e-8 10 1 0", 2},
     };
     for (const Case& c : cases) {
-        const ScriptRun run = RunScript(kCantilever + "constraints Plain\ntest " + c.test +
-                                  "\nalgorithm Newton\nintegrator LoadControl 0.01\nanalysis Static\n"
-                                  "report result [analyze 1]\n");
+        const ScriptRun run = RunScript({kCantilever, "constraints Plain\ntest ", c.test, "\nalgorithm Newton\nintegrator LoadControl 0.01\nanalysis Static\n"
+                                  "report result [analyze 1]\n"});
         EXPECT_EQ(Value(run, "result"), 0.0) << c.test << "\n" << run.messages;
         const std::string name = c.test.substr(0, c.test.find(' '));
         EXPECT_EQ(IterationLines(run.messages, name), c.iterations) << c.test << "\n" << run.messages;
@@ -177,9 +175,7 @@ TEST(ConvergenceTests, NormTypeChoosesThePNormOfTheFirstIncrement) {
         "}\n"
         "report norms $largest $sum [expr {sqrt($squares)}]\n";
     for (int norm_type = 0; norm_type <= 2; ++norm_type) {
-        const ScriptRun run = RunScript(kCantilever + "constraints Plain\ntest NormDispIncr 1e-8 10 1 " +
-                                  std::to_string(norm_type) +
-                                  "\nalgorithm Newton\nintegrator LoadControl 0.01\nanalysis Static\nanalyze 1\n" + norms);
+        const ScriptRun run = RunScript({kCantilever, "constraints Plain\ntest NormDispIncr 1e-8 10 1 ", std::to_string(norm_type), "\nalgorithm Newton\nintegrator LoadControl 0.01\nanalysis Static\nanalyze 1\n", norms});
         const std::string first = "NormDispIncr iteration 1: ";
         const std::size_t at = run.messages.find(first);
         ASSERT_NE(at, std::string::npos) << run.messages;
@@ -195,11 +191,11 @@ TEST(ConstraintHandlers, PenaltyAndLagrangeAgreeWithPlain) {
         "test NormDispIncr 1e-6 10\nalgorithm Newton\nintegrator LoadControl 1.0\nanalysis Static\n"
         "report result [analyze 1]\nreport tip [nodeDisp $tip 3]\n"
         "report support [nodeDisp 1 3] [nodeDisp 1 5] [nodeReaction 1 3] [nodeReaction 1 5]\n";
-    const ScriptRun plain = RunScript(kCantilever + "constraints Plain\n" + analysis);
-    const ScriptRun transformation = RunScript(kCantilever + "constraints Transformation\n" + analysis);
-    const ScriptRun lagrange = RunScript(kCantilever + "constraints Lagrange\n" + analysis);
-    const ScriptRun lagrange_scaled = RunScript(kCantilever + "constraints Lagrange 2.0 3.0\n" + analysis);
-    const ScriptRun penalty = RunScript(kCantilever + "constraints Penalty 1.0e10 1.0e10\n" + analysis);
+    const ScriptRun plain = RunScript({kCantilever, "constraints Plain\n", analysis});
+    const ScriptRun transformation = RunScript({kCantilever, "constraints Transformation\n", analysis});
+    const ScriptRun lagrange = RunScript({kCantilever, "constraints Lagrange\n", analysis});
+    const ScriptRun lagrange_scaled = RunScript({kCantilever, "constraints Lagrange 2.0 3.0\n", analysis});
+    const ScriptRun penalty = RunScript({kCantilever, "constraints Penalty 1.0e10 1.0e10\n", analysis});
     for (const ScriptRun* run : {&plain, &transformation, &lagrange, &lagrange_scaled, &penalty}) {
         EXPECT_EQ(Value(*run, "result"), 0.0) << run->messages;
     }
@@ -215,6 +211,46 @@ TEST(ConstraintHandlers, PenaltyAndLagrangeAgreeWithPlain) {
                 1e-6 * std::abs(Value(penalty, "support", 3)) / 1.0e10);
     EXPECT_NE(Value(penalty, "support", 0), 0.0);
     EXPECT_NEAR(Value(penalty, "tip"), Value(plain, "tip"), 1e-4);
+}
+
+// Two equal cantilevers side by side, only the first loaded; equalDOF ties their tips in z.
+std::string TiedCantilevers(bool tied) {
+    std::string script =
+        "model basic -ndm 3 -ndf 6\nset n 10\n"
+        "for {set k 0} {$k < 2} {incr k} {\n"
+        "  for {set i 0} {$i <= $n} {incr i} {\n"
+        "    node [expr {1000*$k+$i+1}] [expr {$i*10.0}] [expr {$k*30.0}] 0\n"
+        "    node [expr {1000*$k+$i+101}] [expr {$i*10.0}] [expr {$k*30.0+10}] 0\n"
+        "  }\n"
+        "}\n"
+        "nDMaterial ElasticIsotropic 1 1000.0 0.0\nnDMaterial PlateFiber 2 1\nsection PlateFiber 3 2 1.0\n"
+        "for {set k 0} {$k < 2} {incr k} {\n"
+        "  set b [expr {1000*$k}]\n"
+        "  for {set i 0} {$i < $n} {incr i} {\n"
+        "    element ShellMITC4 [expr {$b+$i+1}] [expr {$b+$i+1}] [expr {$b+$i+2}] [expr {$b+$i+102}] [expr {$b+$i+101}] 3\n"
+        "  }\n"
+        "  fix [expr {$b+1}] 1 1 1 1 1 1\n  fix [expr {$b+101}] 1 1 1 1 1 1\n"
+        "}\n"
+        "pattern Plain 1 Linear { load 11 0 0 -0.5 0 0 0; load 111 0 0 -0.5 0 0 0 }\n";
+    if (tied) script += "equalDOF 11 1011 3\nequalDOF 111 1111 3\n";
+    return script;
+}
+
+TEST(ConstraintHandlers, EqualDofTiesShareTheLoadUnderEveryHandler) {
+    const std::string analysis =
+        "test NormDispIncr 1e-6 10\nalgorithm Newton\nintegrator LoadControl 1.0\nanalysis Static\n"
+        "report result [analyze 1]\nreport tips [nodeDisp 11 3] [nodeDisp 1011 3] [nodeDisp 111 3] [nodeDisp 1111 3]\n";
+    // Alone, the loaded cantilever deflects by u; tied to its twin, each carries half the load: u / 2.
+    const ScriptRun alone = RunScript({TiedCantilevers(false), "constraints Plain\n", analysis});
+    const double u = Value(alone, "tips", 0);
+    EXPECT_NEAR(u, -kBeamTip, 0.005 * kBeamTip);
+    EXPECT_EQ(Value(alone, "tips", 1), 0.0);
+    for (const std::string& handler : std::vector<std::string>{"Plain", "Transformation", "Lagrange", "Penalty 1.0e10 1.0e10"}) {
+        const ScriptRun run = RunScript({TiedCantilevers(true), "constraints ", handler, "\n", analysis});
+        EXPECT_EQ(Value(run, "result"), 0.0) << handler << "\n" << run.messages;
+        const double tolerance = handler.starts_with("Penalty") ? 1e-6 * kBeamTip : 1e-9 * kBeamTip;
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(Value(run, "tips", i), u / 2.0, tolerance) << handler << " tip " << i;
+    }
 }
 
 // A simply supported square plate: edges held in z (in-plane held too), rotations free.
@@ -249,7 +285,7 @@ TEST(Eigen, FirstFrequencyOfASimplySupportedPlateIsTheClassicalOne) {
         "nDMaterial ElasticIsotropic 1 1.0e6 0.3 2.0\nnDMaterial PlateFiber 2 1\nsection PlateFiber 3 2 0.1\n",
         "section ElasticMembranePlateSection 3 1.0e6 0.3 0.1 2.0\n"};
     for (const std::string& section : sections) {
-        const ScriptRun run = RunScript(SupportedPlate(16, section) + "set values [eigen 3]\nreport eigen {*}$values\n");
+        const ScriptRun run = RunScript({SupportedPlate(16, section), "set values [eigen 3]\nreport eigen {*}$values\n"});
         ASSERT_EQ(run.exit_status, 0) << run.messages;
         EXPECT_NEAR(std::sqrt(Value(run, "eigen", 0)), omega, 0.005 * omega) << section;
         // Modes (1,2) and (2,1) share the frequency pi^2 (1 + 4) / a^2 sqrt(D / (rho h)).
@@ -271,11 +307,11 @@ TEST(Eigen, NodalMassesOnAMasslessCantileverGiveStiffnessOverMass) {
     model.replace(at2, std::string("  node [expr {$i+101}] [expr {$i*100.0/$n}] 10 0\n").size(),
                   "  if {$i == $n} { node [expr {$i+101}] [expr {$i*100.0/$n}] 10 0 -mass 0 0 3.0 0 0 0 } else {"
                   " node [expr {$i+101}] [expr {$i*100.0/$n}] 10 0 }\n");
-    const ScriptRun run = RunScript(model + "report eigen [lindex [eigen 1] 0]\n"
+    const ScriptRun run = RunScript({model, "report eigen [lindex [eigen 1] 0]\n"
                               "report shape [nodeEigenvector $tip 1 3] [nodeEigenvector [expr {$n+101}] 1 3]\n"
                               "constraints Plain\ntest NormDispIncr 1e-6 10\nalgorithm Linear\n"
                               "integrator LoadControl 2.0\nanalysis Static\nanalyze 1\n"
-                              "report delta [nodeDisp $tip 3]\n");
+                              "report delta [nodeDisp $tip 3]\n"});
     ASSERT_EQ(run.exit_status, 0) << run.messages;
     EXPECT_NEAR(Value(run, "eigen"), 1.0 / (-Value(run, "delta") * 3.0), 1e-8 / (-Value(run, "delta") * 3.0));
     // Mass-normalised: 3 phi1^2 + 3 phi2^2 = 1 with phi1 = phi2.
@@ -284,14 +320,14 @@ TEST(Eigen, NodalMassesOnAMasslessCantileverGiveStiffnessOverMass) {
 }
 
 TEST(Eigen, MoreModesThanMassesOrNoneAreRefused) {
-    const ScriptRun none = RunScript(kCantilever + "eigen 1\n");
+    const ScriptRun none = RunScript({kCantilever, "eigen 1\n"});
     EXPECT_EQ(none.exit_status, 1);
     EXPECT_NE(none.messages.find("eigen: 1 modes asked for, but only 0 free DOFs carry mass"), std::string::npos)
         << none.messages;
-    const ScriptRun zero = RunScript(kCantilever + "eigen 0\n");
+    const ScriptRun zero = RunScript({kCantilever, "eigen 0\n"});
     EXPECT_NE(zero.messages.find("eigen: argument 1 (number of modes): expected at least 1 but got 0"), std::string::npos)
         << zero.messages;
-    const ScriptRun mode = RunScript(kCantilever + "nodeEigenvector 1 1\n");
+    const ScriptRun mode = RunScript({kCantilever, "nodeEigenvector 1 1\n"});
     EXPECT_NE(mode.messages.find("nodeEigenvector: argument 2 (mode): mode 1 has not been computed"), std::string::npos)
         << mode.messages;
 }
@@ -320,9 +356,7 @@ TEST(AnalysisCommandForms, AcceptedFormsRunTheAnalysis) {
         "integrator DisplacementControl 21 3 -0.1 -initial",
     };
     for (const std::string& form : forms) {
-        const ScriptRun run = RunScript(kCantilever + "constraints Plain\ntest NormDispIncr 1e-6 20\nalgorithm Newton\n" +
-                                  "integrator LoadControl 0.5\n" + form +
-                                  "\nanalysis Static\nreport result [analyze 2 0.1]\n");
+        const ScriptRun run = RunScript({kCantilever, "constraints Plain\ntest NormDispIncr 1e-6 20\nalgorithm Newton\n", "integrator LoadControl 0.5\n", form, "\nanalysis Static\nreport result [analyze 2 0.1]\n"});
         EXPECT_EQ(run.exit_status, 0) << form << "\n" << run.messages;
         EXPECT_EQ(Value(run, "result"), 0.0) << form;
     }
@@ -355,8 +389,8 @@ TEST(AnalysisCommandForms, MalformedFormsAreRefusedWithTheReason) {
         {"eigen -subspace 2", "eigen: argument 1: unknown eigen solver \"-subspace\""},
     };
     for (const Refused& refused : cases) {
-        const ScriptRun run = RunScript(kCantilever + "constraints Plain\ntest NormDispIncr 1e-6 20\nalgorithm Newton\n"
-                                  "integrator LoadControl 0.5\nanalysis Static\n" + refused.line + "\nanalyze 1\n");
+        const ScriptRun run = RunScript({kCantilever, "constraints Plain\ntest NormDispIncr 1e-6 20\nalgorithm Newton\n"
+                                  "integrator LoadControl 0.5\nanalysis Static\n", refused.line, "\nanalyze 1\n"});
         EXPECT_EQ(run.exit_status, 1) << refused.line;
         EXPECT_NE(run.messages.find(refused.message), std::string::npos) << refused.line << "\n  got: " << run.messages;
     }
