@@ -1,5 +1,6 @@
-// constraints Plain: fixed and imposed DOFs leave the equations; the stiffness of the rest is
-// factorised with the check that names what nothing holds.
+// constraints Plain: fixed and imposed DOFs leave the equations, and so do parts that nothing loads
+// (they stay at rest); the stiffness of the rest is factorised with the checks that name what
+// nothing holds or what cannot be solved.
 #pragma once
 
 #include <string>
@@ -7,13 +8,15 @@
 #include "fem/dof_numbering.h"
 #include "fem/equation_system.h"
 #include "fem/model.h"
+#include "fem/model_parts.h"
 #include "fem/stiffness_matrix.h"
 
 namespace fem {
 
 class PlainSystem final : public EquationSystem {
 public:
-    explicit PlainSystem(const Model& model);
+    // Notes the parts that stay at rest on messages.
+    PlainSystem(const Model& model, std::ostream& messages);
 
     Eigen::Index Size() const override { return static_cast<Eigen::Index>(numbering_.Count()); }
     int Equation(std::size_t node, int dof) const override { return numbering_.Equation(node, dof); }
@@ -25,6 +28,7 @@ public:
 
 private:
     const Model& model_;
+    RestingParts resting_;
     DofNumbering numbering_;
     FactorisedStiffness factor_;
 };

@@ -16,9 +16,9 @@ namespace fem {
 
 namespace {
 
-std::unique_ptr<EquationSystem> MakeSystem(const Model& model, const ConstraintSettings& settings) {
+std::unique_ptr<EquationSystem> MakeSystem(const Model& model, const ConstraintSettings& settings, std::ostream& messages) {
     const bool eliminates = settings.handler == ConstraintHandler::Plain || settings.handler == ConstraintHandler::Transformation;
-    if (eliminates && model.EqualDofs().empty()) return std::make_unique<PlainSystem>(model);
+    if (eliminates && model.EqualDofs().empty()) return std::make_unique<PlainSystem>(model, messages);
     return std::make_unique<ConstrainedSystem>(model, settings);
 }
 
@@ -50,7 +50,7 @@ int RunStaticAnalysis(Model& model, const AnalysisOptions& options, int steps, s
     AnalysisMemory& kept = memory != nullptr ? *memory : local_memory;
 
     // 1. The constraint handler's equations: free DOFs, or every DOF with penalty or multiplier terms.
-    const std::unique_ptr<EquationSystem> system = MakeSystem(model, options.constraint_settings);
+    const std::unique_ptr<EquationSystem> system = MakeSystem(model, options.constraint_settings, messages);
 
     // 2. Assemble the tangent and factorise it; a loose DOF stops here.
     TrialState start = CommittedState(model);
