@@ -61,27 +61,29 @@ int Run(const std::string& script_name, const std::function<int(Tcl_Interp*)>& e
     RegisterRecorderCommands(interp.get(), session);
     RegisterAnalysisCommands(interp.get(), session);
     RegisterQueryCommands(interp.get(), session);
+    RegisterOutputCommands(interp.get(), session);
 
     const int code = evaluate(interp.get());
+    std::ostream& report = session.messages;
     int status = kExitSuccess;
     if (session.exit_code) {
         status = *session.exit_code;
     } else if (code == TCL_ERROR) {
-        ReportScriptError(interp.get(), script_name, messages);
+        ReportScriptError(interp.get(), script_name, report);
         status = kExitScriptError;
     } else if (code != TCL_OK && code != TCL_RETURN) {
-        messages << "Error in " << script_name << ": break or continue outside a loop\n";
+        report << "Error in " << script_name << ": break or continue outside a loop\n";
         status = kExitScriptError;
     }
     if (status == kExitSuccess && session.analysis_failed) {
-        messages << "The analysis failed; see the messages above.\n";
+        report << "The analysis failed; see the messages above.\n";
         status = kExitAnalysisFailed;
     }
     // Recorders close before the interpreter goes, so every file is complete when the program ends.
     try {
         session.CloseRecorders();
     } catch (const std::exception& error) {
-        messages << "Error in " << script_name << ": " << error.what() << '\n';
+        report << "Error in " << script_name << ": " << error.what() << '\n';
         if (status == kExitSuccess) status = kExitScriptError;
     }
     if (inspect) inspect(session.model);
@@ -117,10 +119,22 @@ void InitialiseTcl(const char* program) {
     std::call_once(once, [program] { Tcl_FindExecutable(program); });
 }
 
-int RunScriptFile(const std::string& path, std::ostream& messages) {
+int RunScriptFile(const std::string& path, std::ostream& messages) { return RunScriptFile(path, {}, messages); }
+
+int RunScriptFile(const std::string& path, const std::vector<std::string>& arguments, std::ostream& messages) {
     const std::string resolved = ResolveScriptPath(path);
     return Run("\"" + path + "\"",
-               [&resolved](Tcl_Interp* interp) { return Tcl_EvalFile(interp, resolved.c_str()); }, messages);
+               [&](Tcl_Interp* interp) {
+                   Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+                   for (const std::string& argument : arguments) {
+                       Tcl_ListObjAppendElement(nullptr, list, Tcl_NewStringObj(argument.data(), static_cast<int>(argument.size())));
+                   }
+                   Tcl_SetVar2Ex(interp, "argv0", nullptr, Tcl_NewStringObj(path.data(), static_cast<int>(path.size())), TCL_GLOBAL_ONLY);
+                   Tcl_SetVar2Ex(interp, "argv", nullptr, list, TCL_GLOBAL_ONLY);
+                   Tcl_SetVar2Ex(interp, "argc", nullptr, Tcl_NewIntObj(static_cast<int>(arguments.size())), TCL_GLOBAL_ONLY);
+                   return Tcl_EvalFile(interp, resolved.c_str());
+               },
+               messages);
 }
 
 int RunScriptText(const std::string& script, std::ostream& messages) { return RunScriptText(script, messages, {}); }

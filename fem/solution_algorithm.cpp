@@ -244,6 +244,7 @@ StepResult Bfgs(const AlgorithmSettings& settings, IncrementalProblem& problem, 
 
 StepResult SolveStep(Algorithm algorithm, const AlgorithmSettings& settings, IncrementalProblem& problem,
                      ConvergenceMonitor& monitor) {
+    monitor.Start();  // Linear runs no test: its step leaves none of the last step's values
     switch (algorithm) {
         case Algorithm::Linear: return Linear(settings, problem);
         case Algorithm::Newton: return Newton(true, settings, problem, monitor);

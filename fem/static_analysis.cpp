@@ -45,7 +45,7 @@ void Commit(Model& model, const TrialState& state) {
 }  // namespace
 
 int RunStaticAnalysis(Model& model, const AnalysisOptions& options, int steps, std::ostream& messages,
-                      const std::function<void()>& on_converged_step, AnalysisMemory* memory) {
+                      const std::function<void()>& on_converged_step, TestHistory* history, AnalysisMemory* memory) {
     AnalysisMemory local_memory;
     AnalysisMemory& kept = memory != nullptr ? *memory : local_memory;
 
@@ -69,8 +69,7 @@ int RunStaticAnalysis(Model& model, const AnalysisOptions& options, int steps, s
         } else {
             result.failure = failure;
         }
-        kept.test_iterations = monitor.Iterations();
-        kept.test_norms = monitor.Norms();
+        if (history != nullptr) history->norms = monitor.Norms();
         if (!result.converged) {
             messages << "analyze: load step " << step << " of " << steps << " (time "
                      << FormatNumber(integrator.State().time) << ") did not converge: " << result.failure << "\n";

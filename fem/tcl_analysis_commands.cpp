@@ -335,7 +335,7 @@ int AnalyzeCommand(SolverSession& session, const CommandArgs& args) {
     // A static analysis has no time step: dt is checked and, as in the solver language, not used.
     if (args.Size() > 2 && args.Word(2) != "-noFlush") args.Number(2, "time step dt");
     const int result = RunStaticAnalysis(session.model, session.analysis, steps, session.messages,
-                                         [&session] { session.RecordAll(); }, &session.analysis_memory);
+                                         [&session] { session.RecordAll(); }, &session.last_test, &session.analysis_memory);
     if (result < 0) session.analysis_failed = true;
     args.SetResult(result);
     return TCL_OK;

@@ -189,7 +189,7 @@ TEST(ConvergenceTests, NormTypeChoosesThePNormOfTheFirstIncrement) {
 TEST(ConstraintHandlers, PenaltyAndLagrangeAgreeWithPlain) {
     const std::string analysis =
         "test NormDispIncr 1e-6 10\nalgorithm Newton\nintegrator LoadControl 1.0\nanalysis Static\n"
-        "report result [analyze 1]\nreport tip [nodeDisp $tip 3]\n"
+        "report result [analyze 1]\nreport tip [nodeDisp $tip 3]\nreactions\n"
         "report support [nodeDisp 1 3] [nodeDisp 1 5] [nodeReaction 1 3] [nodeReaction 1 5]\n";
     const ScriptRun plain = RunScript({kCantilever, "constraints Plain\n", analysis});
     const ScriptRun transformation = RunScript({kCantilever, "constraints Transformation\n", analysis});
