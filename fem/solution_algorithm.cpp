@@ -6,6 +6,7 @@
 #include <Eigen/QR>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -54,7 +55,7 @@ StepResult Newton(bool every_iteration, const AlgorithmSettings& settings, Incre
     Eigen::VectorXd unbalance = problem.Unbalance();
     monitor.Start();
     const TangentChoice tangent = Chosen(settings);
-    for (int iteration = 0;; ++iteration) {
+    for (std::int64_t iteration = 0;; ++iteration) {
         if ((every_iteration || iteration == 0) && !problem.FormTangent(tangent)) return Failed(kTangentFailed);
         const Eigen::VectorXd increment = problem.Solve(unbalance);
         if (!increment.allFinite()) return Failed(kNotFinite);

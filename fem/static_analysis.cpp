@@ -2,6 +2,7 @@
 // its stability check, then per step the integrator's prediction, the algorithm's iterations, commit.
 #include "fem/static_analysis.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -60,7 +61,7 @@ int RunStaticAnalysis(Model& model, const AnalysisOptions& options, int steps, s
 
     // 3. Each step: predict, iterate to equilibrium, commit, record.
     ConvergenceMonitor monitor(*options.test, messages);
-    for (int step = 1; step <= steps; ++step) {
+    for (std::int64_t step = 1; step <= steps; ++step) {  // 64 bits: no overflow at INT_MAX
         const TrialState converged = integrator.State();
         std::string failure;
         StepResult result;

@@ -336,7 +336,8 @@ int AnalyzeCommand(SolverSession& session, const CommandArgs& args) {
     if (args.Size() > 2 && args.Word(2) != "-noFlush") args.Number(2, "time step dt");
     const int result = RunStaticAnalysis(session.model, session.analysis, steps, session.messages,
                                          [&session] { session.RecordAll(); }, &session.last_test, &session.analysis_memory);
-    if (result < 0) session.analysis_failed = true;
+    // The program's exit status follows the last analysis: a script may catch a failure and try again.
+    session.analysis_failed = result < 0;
     args.SetResult(result);
     return TCL_OK;
 }
