@@ -53,18 +53,48 @@ double ConvergenceMonitor::Value(const Eigen::VectorXd& increment, const Eigen::
     return 0.0;
 }
 
+// The lines the solver language prints for print flags 1 (every iteration) and 2 (at convergence).
+void ConvergenceMonitor::Print(double value, bool converged, const Eigen::VectorXd& increment,
+                               const Eigen::VectorXd& unbalance) const {
+    const int flag = test_.print_flag;
+    if (flag != 1 && flag != 2) return;
+    const std::string x = FormatNumber(PNorm(increment, test_.norm_type));
+    const std::string b = FormatNumber(PNorm(unbalance, test_.norm_type));
+    const std::string tolerance = FormatNumber(test_.tolerance);
+    const std::string head = "CTest" + TestName(test_.kind) + "::test() - iteration: " + std::to_string(iterations_);
+    const std::string v = FormatNumber(value);
+    std::string line;
+    switch (test_.kind) {
+        case TestKind::EnergyIncr:
+            line = " current EnergyIncr: " + v + " (max: " + tolerance + " norm x: " + x + " norm b: " + b + ")";
+            break;
+        case TestKind::NormDispIncr: line = " current Norm: " + v + " (max: " + tolerance + ", Norm R: " + b + ")"; break;
+        case TestKind::NormUnbalance: line = " current Norm: " + v + " (max: " + tolerance + ", Norm deltaX: " + x + ")"; break;
+        case TestKind::RelativeNormDispIncr: line = " current Ratio (|dX|/|dX1|): " + v + " (max: " + tolerance + ")"; break;
+        case TestKind::RelativeNormUnbalance: line = " current Ratio (|dR|/|dR0|): " + v + " (max: " + tolerance + ")"; break;
+        case TestKind::RelativeEnergyIncr: line = " current Ratio (dX*dR/dX1*dR1): " + v + " (max: " + tolerance + ")"; break;
+        case TestKind::FixedNumIter:
+            line = " current EnergyIncr: " + v + " (Norm deltaX: " + x + ", Norm deltaR: " + b + ")";
+            break;
+    }
+    if (flag == 1) messages_ << head << line << '\n';
+    if (!converged) return;
+    if (test_.kind == TestKind::EnergyIncr) {
+        messages_ << head << " last EnergyIncr: " << v << " (max: " << tolerance << " norm x: " << x << " norm b: " << b << ")\n";
+    } else if (flag == 1) {
+        messages_ << '\n';
+    } else {
+        messages_ << head << line << '\n';
+    }
+}
+
 TestOutcome ConvergenceMonitor::Check(const Eigen::VectorXd& increment, const Eigen::VectorXd& unbalance) {
     ++iterations_;
     const double value = Value(increment, unbalance);
     norms_.push_back(value);
     const bool fixed = test_.kind == TestKind::FixedNumIter;
     const bool converged = fixed ? iterations_ >= test_.max_iterations : value <= test_.tolerance;
-    if (test_.print_flag == 1 || (test_.print_flag == 2 && converged)) {
-        messages_ << "  " << TestName(test_.kind) << " iteration " << iterations_ << ": " << FormatNumber(value);
-        if (!fixed) messages_ << " (tolerance " << FormatNumber(test_.tolerance) << ")";
-        messages_ << " |dx| " << FormatNumber(PNorm(increment, test_.norm_type)) << " |R| "
-                  << FormatNumber(PNorm(unbalance, test_.norm_type)) << "\n";
-    }
+    Print(value, converged, increment, unbalance);
     if (converged) return TestOutcome::Converged;
     // Print flag 5 accepts a step that did not converge and goes on, as the solver language allows.
     if (!fixed && value > test_.max_tolerance) return TestOutcome::Failed;

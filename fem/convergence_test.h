@@ -31,6 +31,7 @@ public:
 
 private:
     double Value(const Eigen::VectorXd& increment, const Eigen::VectorXd& unbalance);
+    void Print(double value, bool converged, const Eigen::VectorXd& increment, const Eigen::VectorXd& unbalance) const;
 
     ConvergenceTest test_;
     std::ostream& messages_;

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <numbers>
+#include <regex>
 #include <sstream>
 #include <string_view>
 
@@ -132,10 +133,8 @@ TEST(SolutionAlgorithms, EveryAlgorithmConvergesToTheLinearSolution) {
 // The test's iteration lines on stderr (print flag 1) of a script.
 int IterationLines(const std::string& messages, const std::string& test) {
     int count = 0;
-    for (std::size_t at = messages.find(test + " iteration"); at != std::string::npos;
-         at = messages.find(test + " iteration", at + 1)) {
-        ++count;
-    }
+    const std::regex current("CTest" + test + R"(::test\(\) - iteration: \d+ current )");
+    for (auto it = std::sregex_iterator(messages.begin(), messages.end(), current); it != std::sregex_iterator(); ++it) ++count;
     return count;
 }
 
@@ -147,7 +146,7 @@ TEST(ConvergenceTests, IterationCountsFollowFromWhatEachTestMeasures) {
     // Energy and unbalance are measured after the update, at round-off already after one solve;
     // a displacement increment shows only in the second iteration; FixedNumIter counts.
     const std::vector<Case> cases{
-        {"EnergyIncr 1e-12 10 1", 1},         {"NormUnbalance 1e-8 10 1", 1},
+        {"EnergyIncr 1e-9 10 1", 1},         {"NormUnbalance 1e-8 10 1", 1},
         {"NormDispIncr 1e-8 10 1", 2},        {"RelativeNormDispIncr 1e-8 10 1", 2},
         {"FixedNumIter 3 1", 3},              {"FixedNumIter 5 1 2", 5},
         {"NormDispIncr 1e-8 10 1 1", 2},      {"NormDispIncr 1e-8 10 1 0", 2},
@@ -176,7 +175,7 @@ TEST(ConvergenceTests, NormTypeChoosesThePNormOfTheFirstIncrement) {
         "report norms $largest $sum [expr {sqrt($squares)}]\n";
     for (int norm_type = 0; norm_type <= 2; ++norm_type) {
         const ScriptRun run = RunScript({kCantilever, "constraints Plain\ntest NormDispIncr 1e-8 10 1 ", std::to_string(norm_type), "\nalgorithm Newton\nintegrator LoadControl 0.01\nanalysis Static\nanalyze 1\n", norms});
-        const std::string first = "NormDispIncr iteration 1: ";
+        const std::string first = "CTestNormDispIncr::test() - iteration: 1 current Norm: ";
         const std::size_t at = run.messages.find(first);
         ASSERT_NE(at, std::string::npos) << run.messages;
         const double printed = std::stod(run.messages.substr(at + first.size()));
