@@ -38,9 +38,11 @@ install(CODE "
 " COMPONENT game)
 
 # The installed layout, checked by installing into a fresh temporary prefix.
-add_test(NAME install_layout
-         COMMAND ${CMAKE_COMMAND}
-                 -DBUILD_DIR=${CMAKE_BINARY_DIR}
-                 -DSCRATCH_DIR=${CMAKE_BINARY_DIR}/install-check
-                 -P ${CMAKE_SOURCE_DIR}/packaging/check_install.cmake)
-set_tests_properties(install_layout PROPERTIES LABELS install TIMEOUT 120)
+if(ZORVANT_BUILD_TESTS)
+  add_test(NAME install_layout
+           COMMAND ${CMAKE_COMMAND}
+                   -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                   -DSCRATCH_DIR=${CMAKE_BINARY_DIR}/install-check
+                   -P ${CMAKE_SOURCE_DIR}/packaging/check_install.cmake)
+  set_tests_properties(install_layout PROPERTIES LABELS install TIMEOUT 120)
+endif()

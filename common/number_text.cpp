@@ -65,7 +65,8 @@ std::string FormatScientific4(double value) {
 
     std::string kept = digits.substr(0, kSignificant);
     if (digits[kSignificant] >= '5' && IncrementDigits(kept)) {
-        kept = "1" + kept.substr(0, kSignificant - 1);
+        // "9999" rounded up is "0000" with a carry: the digits become "1000", one place higher.
+        kept.front() = '1';
         ++exponent;
     }
 
@@ -92,8 +93,9 @@ std::string FormatFixed0(double value) {
     const std::size_t point = text.find('.');
     std::string whole(text.substr(0, point));
     if (text[point + 1] >= '5' && IncrementDigits(whole)) whole.insert(whole.begin(), '1');
-    if (whole == "0") return whole;
-    return value < 0 ? "-" + whole : whole;
+    if (whole == "0" || value >= 0) return whole;
+    whole.insert(whole.begin(), '-');
+    return whole;
 }
 
 }  // namespace zorvant

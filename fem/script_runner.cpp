@@ -77,7 +77,12 @@ int Run(const std::string& script_name, const std::function<int(Tcl_Interp*)>& e
         status = kExitAnalysisFailed;
     }
     // Recorders close before the interpreter goes, so every file is complete when the program ends.
-    session.recorders.clear();
+    try {
+        session.CloseRecorders();
+    } catch (const std::exception& error) {
+        messages << "Error in " << script_name << ": " << error.what() << '\n';
+        if (status == kExitSuccess) status = kExitScriptError;
+    }
     return status;
 }
 

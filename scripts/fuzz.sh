@@ -38,10 +38,8 @@ while (($#)); do
 done
 
 if $build; then
-  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=clang++ -DZORVANT_FUZZ=ON >/dev/null
-  fi
+  "$root/scripts/configure.sh" "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DZORVANT_FUZZ=ON >/dev/null
   cmake --build "$build_dir" --parallel "$(nproc)" --target fuzzers
 fi
 

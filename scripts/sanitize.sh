@@ -13,10 +13,8 @@ shift || true
 jobs=$(nproc)
 
 # -O1 keeps the sanitizer build quick to compile and still fast enough to run the solver.
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DZORVANT_SANITIZE=ON >/dev/null
-fi
+"$root/scripts/configure.sh" "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DZORVANT_SANITIZE=ON >/dev/null
 
 # Only the test programs and what they start: no benchmarks here.
 mapfile -t test_targets < <(cmake --build "$build_dir" --target help | sed -n 's/^\.\.\. \(test_[A-Za-z0-9_]*\)$/\1/p')

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "grid/grid_model.h"
+#include "solver/solver_contract.h"
 #include "solver/work_directory.h"
 
 namespace zorvant {
@@ -14,8 +15,6 @@ namespace zorvant {
 inline constexpr std::size_t kResultWordRoom = 1000;
 // 1-based; entry 0 is unused. One table lives for the whole game.
 using TResultWords = std::array<std::string, kResultWordRoom + 1>;
-inline constexpr int kResultFileCount = 21;
-inline constexpr std::int32_t kNodesPerResultFile = 100;
 // The most bytes read from one result file: a complete first line is about 4 KiB.
 inline constexpr std::size_t kResultReadLimit = std::size_t{1} << 20;
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -13,15 +14,13 @@
 #include "common/game_error.h"
 #include "common/number_text.h"
 #include "common/os_error_text.h"
+#include "solver/result_files.h"
+#include "solver/solver_contract.h"
 #include "solver/termination_cleanup.h"
 
 namespace zorvant {
 
 namespace {
-
-constexpr std::int32_t kRecorderFiles = 20;
-constexpr std::int64_t kNodesPerRecorder = 100;
-constexpr double kUnitLoad = -100000.0;
 
 const TNodeRec& NodeAt(const GridModel& grid, std::int32_t n) { return grid.Nodes[static_cast<std::size_t>(n)]; }
 
@@ -48,20 +47,21 @@ std::string SolverScriptText(const GridModel& grid, const LevelState& level) {
         const bool in_structure = kind == Block || kind == Load;
         line("fix " + D(n) + (in_structure ? " 0 1 0 1 0 1" : " 1 1 1 1 1 1"));
     }
-    line("nDMaterial ElasticIsotropic 2 32500 0.2");
-    line("nDMaterial PlateFiber 603 2");
-    line("section PlateFiber 703 603 250.00");
+    line("nDMaterial ElasticIsotropic " + D(kMaterialTag) + " " + kYoungsModulusText + " " + kPoissonsRatioText);
+    line("nDMaterial PlateFiber " + D(kPlateFiberTag) + " " + D(kMaterialTag));
+    line("section PlateFiber " + D(kSectionTag) + " " + D(kPlateFiberTag) + " " + kThicknessText);
     for (std::int32_t e = 1; e <= grid.ElementCount; ++e) {
         const TElementRec& element = grid.Elements[static_cast<std::size_t>(e)];
         if (element.Kind == Empty) continue;
         line("element ShellMITC4 " + D(e) + " " + D(element.N1) + " " + D(element.N2) + " " + D(element.N3) + " " +
-             D(element.N4) + " 703");
+             D(element.N4) + " " + D(kSectionTag));
     }
-    for (std::int32_t i = 1; i <= kRecorderFiles; ++i) {
-        line("recorder Node -file node" + D(i) + ".out -time -nodeRange " + D(kNodesPerRecorder * (i - 1) + 1) + " " +
-             D(kNodesPerRecorder * i) + " -dof 1 2 3 disp");
+    for (int k = 1; k <= kResultFileCount; ++k) {
+        const std::int64_t first = std::int64_t{kNodesPerResultFile} * (k - 1) + 1;
+        const std::int64_t last = std::min<std::int64_t>(std::int64_t{kNodesPerResultFile} * k, grid.NodeCount);
+        line("recorder Node -file " + ResultFileName(k) + " -time -nodeRange " + D(first) + " " + D(last) +
+             " -dof 1 2 3 disp");
     }
-    line("recorder Node -file node21.out -time -nodeRange 2001 2091 -dof 1 2 3 disp");
     line("pattern Plain 1 Linear {");
     const std::string load_value = E(level.LoadFactor * kUnitLoad);
     for (std::int32_t n = 1; n <= grid.NodeCount; ++n) {

@@ -56,7 +56,7 @@ WorkDirectory PrivateWorkFolder(const PrivateFolderEnvironment& environment) {
 
 WorkDirectory ChooseWorkFolder(const WorkDirectory& game_folder, const PrivateFolderEnvironment& environment) {
     if (CanCreateAndDeleteFiles(game_folder)) return game_folder;
-    const WorkDirectory folder = PrivateWorkFolder(environment);
+    WorkDirectory folder = PrivateWorkFolder(environment);
     if (!Absolute(environment.runtime_dir) && !Absolute(environment.cache_home)) {
         MakePrivateFolder(WorkDirectory(environment.home).Plain() + ".cache");
     }

@@ -76,7 +76,8 @@ TEST(ParseResultNumber, RefusesEverythingElseWithTheConversionMessage) {
         "1_000", "1e5x", "x1",  "１",   "1ee2",  "1..2", "1-",   "1+",
     };
     for (const char* token : refused) {
-        EXPECT_EQ(MessageOf(token), "'" + std::string(token) + "' is not a valid floating point value") << token;
+        EXPECT_EQ(MessageOf(token), std::string("'").append(token).append("' is not a valid floating point value"))
+            << token;
     }
 }
 

@@ -304,7 +304,7 @@ TEST(SplitResultLine, KeepsTheFirst1000Tokens) {
     TResultWords words{};
     words[1000] = "old";
     std::string line;
-    for (int i = 1; i <= 1200; ++i) line += (i > 1 ? " " : "") + std::to_string(i);
+    for (int i = 1; i <= 1200; ++i) line.append(i > 1 ? " " : "").append(std::to_string(i));
     EXPECT_EQ(SplitResultLine(line, words), 1000);
     EXPECT_EQ(words[1], "1");
     EXPECT_EQ(words[999], "999");

@@ -73,7 +73,7 @@ TEST(SolverLinkRun, FakeSolverResultsAreReadAndAllWorkFilesRemoved) {
     for (int k = 1; k <= kResultFileCount; ++k) {
         std::string line = "1";
         for (int node = 100 * (k - 1) + 1; node <= std::min(100 * k, 2091); ++node) {
-            line += " " + std::to_string(node) + " 0 -" + std::to_string(node) + ".5";
+            line.append(" ").append(std::to_string(node)).append(" 0 -").append(std::to_string(node)).append(".5");
         }
         WriteFile(work.Plain() + "prepared/" + ResultFileName(k), line + "\n");
     }

@@ -24,7 +24,7 @@ inline void WriteResultFiles(const std::string& directory, const Displacement& u
     for (int k = 1; k <= 21; ++k) {
         std::string line = "1";
         for (std::int32_t node = 100 * (k - 1) + 1; node <= std::min(100 * k, 2091); ++node)
-            line += " " + NumberText(ux(node)) + " 0 " + NumberText(uz(node));
+            line.append(" ").append(NumberText(ux(node))).append(" 0 ").append(NumberText(uz(node)));
         WriteFile(directory + "/node" + std::to_string(k) + ".out", line + "\n");
     }
 }

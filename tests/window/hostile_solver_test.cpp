@@ -13,7 +13,7 @@ namespace zorvant::window_test {
 namespace {
 
 constexpr std::size_t kGibibyte = std::size_t{1} << 30;
-constexpr long kMemoryBoundKib = 100 * 1024;
+constexpr long kMemoryBoundKib = 100L * 1024;
 
 // Writes `size` bytes: `head`, then `fill` repeated (cut to fit), then `tail`; streamed in
 // mebibyte pieces so the test itself never holds the file.

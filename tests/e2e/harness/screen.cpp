@@ -11,7 +11,9 @@
 namespace zorvant::e2e {
 
 std::string ToText(const Rgb& colour) {
-    return "(" + std::to_string(colour.r) + "," + std::to_string(colour.g) + "," + std::to_string(colour.b) + ")";
+    std::string text = "(";
+    text += std::to_string(colour.r) + "," + std::to_string(colour.g) + "," + std::to_string(colour.b) + ")";
+    return text;
 }
 
 Screenshot::Screenshot(int left, int top, int width, int height, std::vector<Rgb> pixels)

@@ -78,7 +78,7 @@ SolverOutcome AnalyseWithSolver(const ExpectedBoard& board, const std::filesyste
             if (node > grid.NodeCount) break;
             const std::size_t last = 3 * static_cast<std::size_t>(i) + 1;
             if (tokens.size() < last) {
-                outcome.diagnostics += " " + file.filename().string() + " has no result line";
+                outcome.diagnostics.append(" ").append(file.filename().string()).append(" has no result line");
                 return outcome;
             }
             grid.Nodes[static_cast<std::size_t>(node)].UX = Number(tokens[last - 3], file);

@@ -150,7 +150,8 @@ std::string ModelQuoted(std::string_view token) {
 
 // As what() shows it: a NUL inside the token ends the text there.
 std::string InvalidMessage(std::string_view token) {
-    const std::string message = "'" + ModelQuoted(token) + "' is not a valid floating point value";
+    std::string message = "'";
+    message.append(ModelQuoted(token)).append("' is not a valid floating point value");
     return message.substr(0, message.find('\0'));
 }
 

@@ -1,0 +1,31 @@
+// The game's side of the contract with the solver program: the result files its script asks for and
+// the material, section and load values it writes. The script writer and the result reader both
+// take them from here.
+#pragma once
+
+#include <cstdint>
+
+#include "grid/grid_model.h"
+
+namespace zorvant {
+
+// One recorder and one result file per hundred nodes, in node order: file k holds nodes
+// 100 (k - 1) + 1 up to 100 k, the last file up to the grid's NodeCount.
+inline constexpr std::int32_t kNodesPerResultFile = 100;
+inline constexpr int kResultFileCount = 21;
+static_assert((kNodesPerRow * (kGridRows + 1) + kNodesPerResultFile - 1) / kNodesPerResultFile == kResultFileCount,
+              "one result file per hundred nodes of the board");
+
+// Concrete: an isotropic material, the plate-fibre material made from it and a plate section
+// 250 thick, written as these words in the script.
+inline constexpr int kMaterialTag = 2;
+inline constexpr const char* kYoungsModulusText = "32500";
+inline constexpr const char* kPoissonsRatioText = "0.2";
+inline constexpr int kPlateFiberTag = 603;
+inline constexpr int kSectionTag = 703;
+inline constexpr const char* kThicknessText = "250.00";
+
+// The vertical load on each loaded node at load factor 1.
+inline constexpr double kUnitLoad = -100000.0;
+
+}  // namespace zorvant
