@@ -252,6 +252,87 @@ bool LocalSearch::Trade(Candidate& current, bool allow_equal) {
     return true;
 }
 
+Candidate LocalSearch::Polish(const Candidate& start) {
+    constexpr std::size_t kBreadth = 16;
+    constexpr std::size_t kPairBreadth = 12;
+    constexpr std::size_t kFillBreadth = 6;
+    Candidate current = start;
+    Offer(current, "polishing");
+    const auto judge = [&](Design trial, Candidate& best, bool& found) {
+        if (trial == current.design) return;
+        Evaluation evaluation = Eval(trial);
+        if (!Wins(evaluation)) return;
+        const auto key = std::pair(evaluation.blocks, evaluation.max_disp);
+        if (!found || key < std::pair(best.evaluation.blocks, best.evaluation.max_disp)) {
+            best = {std::move(trial), std::move(evaluation)};
+            found = true;
+        }
+    };
+    while (Going()) {
+        std::vector<std::pair<double, int>> removals;
+        for (const int e : Blocks(current.design)) {
+            if (!Going()) return current;
+            Design trial = current.design;
+            trial.block[At(e)] = 0;
+            const Evaluation evaluation = Eval(trial);
+            removals.emplace_back(evaluation.resting_cells == 0 ? Disp(evaluation) : kUnsolved, e);
+        }
+        std::vector<std::pair<double, int>> additions;
+        for (const int e : Additions(current.design)) {
+            if (!Going()) return current;
+            Design trial = current.design;
+            trial.block[At(e)] = 1;
+            additions.emplace_back(Disp(Eval(trial)), e);
+        }
+        const std::vector<int> take = SmallestFirst(removals, kBreadth);
+        const std::vector<int> give = SmallestFirst(additions, kBreadth);
+        Candidate best;
+        bool found = false;
+        for (const int r : take) {  // a single removal that wins
+            Design trial = current.design;
+            trial.block[At(r)] = 0;
+            judge(std::move(trial), best, found);
+        }
+        // Two blocks for one: the count drops by one.
+        for (std::size_t i = 0; !found && i < take.size() && i < kPairBreadth && Going(); ++i) {
+            for (std::size_t j = i + 1; j < take.size() && j < kPairBreadth; ++j) {
+                for (std::size_t k = 0; k < give.size() && k < kFillBreadth; ++k) {
+                    Design trial = current.design;
+                    trial.block[At(take[i])] = 0;
+                    trial.block[At(take[j])] = 0;
+                    trial.block[At(give[k])] = 1;
+                    judge(std::move(trial), best, found);
+                }
+            }
+        }
+        if (!found) {  // the same count with a lower MaxDisp: pairs and moves
+            for (const int add : give) {
+                for (const int remove : take) {
+                    if (!Going()) break;
+                    Design trial = current.design;
+                    trial.block[At(add)] = 1;
+                    trial.block[At(remove)] = 0;
+                    judge(std::move(trial), best, found);
+                }
+            }
+            for (const int remove : take) {
+                ForNeighbours(remove, [&](int next) {
+                    if (current.design.block[At(next)] != 0 || model_.IsLevelCell(next) || !Going()) return;
+                    Design trial = current.design;
+                    trial.block[At(next)] = 1;
+                    trial.block[At(remove)] = 0;
+                    judge(std::move(trial), best, found);
+                });
+            }
+            if (found && best.evaluation.max_disp >= current.evaluation.max_disp) found = false;
+        }
+        if (!found) break;
+        current = std::move(best);
+        Offer(current, "polishing");
+    }
+    return current;
+}
+
 Candidate LocalSearch::Threshold(const std::vector<double>& rank) {
     std::vector<std::pair<double, int>> order;
     for (int e = 1; e <= kCells; ++e) {

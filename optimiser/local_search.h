@@ -31,6 +31,11 @@ public:
     // when none won).
     Candidate Improve(const Design& start);
 
+    // A thorough finish for a winning design: every single removal and addition judged exactly,
+    // pairs of the best of them, blocks moved by a cell, and two blocks traded for one, until none
+    // of these gives a design with fewer blocks or the same count and a lower MaxDisp.
+    Candidate Polish(const Candidate& start);
+
     // Top-n of a ranking of the design cells (densities, say) that wins, by bisection on n.
     Candidate Threshold(const std::vector<double>& rank);
 

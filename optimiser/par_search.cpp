@@ -25,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 // start, and from the best structure with a patch cleared.
 constexpr long kRestartBudget = 6000;
 constexpr long kPerturbationBudget = 3000;
+// The share of the search time after which the best structure is polished.
+constexpr double kPolishShare = 0.8;
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
@@ -91,11 +93,22 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
     const std::string name = options.jobs > 1 ? "worker " + std::to_string(job + 1) + ": " : std::string();
     int restart = 0;
     long evaluations = 0;
+    std::optional<Design> polished;
     while (keep_going()) {
         const std::string prefix = name + "restart " + std::to_string(restart + 1) + ": ";
         LocalSearch search(model, random(), keep_going,
                            [&](const Candidate& c, const std::string& activity) { shared.Offer(c, prefix + activity); });
         const std::optional<Design> best = shared.Best();
+        // The last part of the time goes to a thorough finish of the best structure (worker 1 only).
+        const double elapsed = std::chrono::duration<double>(Clock::now() - shared.start).count();
+        if (job == 0 && best && elapsed >= kPolishShare * options.seconds && polished != best) {
+            shared.Doing(prefix + "polishing the best");
+            const Candidate finished = search.Polish({*best, model.Evaluate(*best)});
+            polished = finished.design;
+            evaluations += search.Evaluations();
+            ++restart;
+            continue;
+        }
         // A restart that fails (a solve refused, say) is told at the end; the others go on.
         try {
             if (!best || restart % 2 == job % 2) {

@@ -48,7 +48,8 @@ void SparseCholesky::FreeFactor() {
     if (factor_ != nullptr) cholmod_free_factor(&factor_, &common_);
 }
 
-void SparseCholesky::Analyse(const UpperPattern& pattern) {
+void SparseCholesky::Analyse(const UpperPattern& pattern, Ordering ordering) {
+    common_.method[0].ordering = ordering == Ordering::MinimumDegree ? CHOLMOD_AMD : CHOLMOD_NATURAL;
     FreeFactor();
     if (matrix_ != nullptr) cholmod_free_sparse(&matrix_, &common_);
     size_ = pattern.size;
@@ -86,6 +87,12 @@ void SparseCholesky::Solve(std::vector<double>& rhs_and_solution) {
     const auto* solution = static_cast<const double*>(x->x);
     std::copy(solution, solution + n, rhs_and_solution.begin());
     cholmod_free_dense(&x, &common_);
+}
+
+std::vector<int> SparseCholesky::EliminationOrder() const {
+    if (factor_ == nullptr) return {};
+    const auto* perm = static_cast<const int*>(factor_->Perm);
+    return std::vector<int>(perm, perm + factor_->n);
 }
 
 long SparseCholesky::FactorEntries() const {

@@ -26,8 +26,12 @@ public:
     SparseCholesky(const SparseCholesky&) = delete;
     SparseCholesky& operator=(const SparseCholesky&) = delete;
 
-    // A new pattern: the fill-reducing ordering and the factor's structure are found again.
-    void Analyse(const UpperPattern& pattern);
+    // A new pattern: the factor's structure is found again, with a fill-reducing ordering
+    // (approximate minimum degree), or in the equations' own order when that is already a good one.
+    enum class Ordering { MinimumDegree, AsNumbered };
+    void Analyse(const UpperPattern& pattern, Ordering ordering = Ordering::MinimumDegree);
+    // The elimination order of the last analysis: the equation eliminated at each place.
+    std::vector<int> EliminationOrder() const;
     // Numeric factorisation of values laid out as the analysed pattern's entries. Returns false
     // when the matrix is not positive definite (a part that nothing holds).
     bool Factorise(const std::vector<double>& values);

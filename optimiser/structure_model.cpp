@@ -1,7 +1,9 @@
 // Exact analysis of one design: the game's rules decide the model, CHOLMOD solves it.
 #include "optimiser/structure_model.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <stdexcept>
 #include <string>
@@ -95,8 +97,7 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
     }
 
     // Equations of the held free nodes; a loaded part that nothing holds cannot be analysed.
-    std::vector<int> equation(nodes.size(), -1);
-    int equations = 0;
+    std::vector<int> solved_nodes;
     for (int n = 1; n <= grid_.NodeCount; ++n) {
         if (!IsFree(nodes[At(n)].Kind)) continue;
         const int part = Find(parent, n);
@@ -104,6 +105,16 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
             if (loaded[At(part)]) return result;
             continue;
         }
+        solved_nodes.push_back(n);
+    }
+    const bool reorder = detail == Detail::Sensitivities || node_place_.empty();
+    if (!reorder) {
+        std::stable_sort(solved_nodes.begin(), solved_nodes.end(),
+                         [this](int a, int b) { return node_place_[At(a)] < node_place_[At(b)]; });
+    }
+    std::vector<int> equation(nodes.size(), -1);
+    int equations = 0;
+    for (const int n : solved_nodes) {
         equation[At(n)] = equations;
         equations += kNodeDofs;
     }
@@ -124,7 +135,17 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
     if (equations == 0) return result;
 
     const CellAssembly assembly(equations, std::move(cells));
-    cholesky_.Analyse(assembly.Pattern());
+    cholesky_.Analyse(assembly.Pattern(), reorder ? SparseCholesky::Ordering::MinimumDegree
+                                                  : SparseCholesky::Ordering::AsNumbered);
+    if (reorder) {
+        // Nodes outside this design go last, in node order.
+        node_place_.assign(nodes.size(), std::numeric_limits<int>::max());
+        const std::vector<int> order = cholesky_.EliminationOrder();
+        for (std::size_t place = 0; place < order.size(); ++place) {
+            const int n = solved_nodes[At(order[place] / kNodeDofs)];
+            node_place_[At(n)] = std::min(node_place_[At(n)], static_cast<int>(place));
+        }
+    }
     if (!cholesky_.Factorise(assembly.Values(cell_, std::vector<double>(assembly.Cells().size(), 1.0)))) return result;
     std::vector<double> u(At(equations), 0.0);
     for (int n = 1; n <= grid_.NodeCount; ++n) {

@@ -54,6 +54,10 @@ private:
     std::vector<std::uint8_t> level_cell_;
     GridModel grid_;
     SparseCholesky cholesky_;
+    // Where each node stood in the elimination order of the last detailed analysis. A design that
+    // differs from that one by a few cells is numbered in this order and factorised without a new
+    // ordering, which costs as much as the factorisation itself on these small structures.
+    std::vector<int> node_place_;
 };
 
 }  // namespace zorvant::par
