@@ -40,7 +40,10 @@ void ReportLoose(const Model& model, const DofNumbering& numbering, const std::v
 std::string ElementWords(const Model& model, std::size_t element) {
     const Element& e = *model.Elements()[element];
     std::string words = "element " + std::to_string(e.Tag()) + " (" + e.TypeName() + ", nodes";
-    for (const std::size_t node : e.Nodes()) words += " " + std::to_string(model.Nodes()[node].tag);
+    for (const std::size_t node : e.Nodes()) {
+        words += ' ';
+        words += std::to_string(model.Nodes()[node].tag);
+    }
     return words + ")";
 }
 
