@@ -171,7 +171,7 @@ TEST(LanguageResults, Block2DNumbersNodesAlongTheFirstSideThenUp) {
     EXPECT_EQ(lines[1], (std::vector<double>{100, 101, 102, 103, 104, 105}));
     for (int j = 0; j <= 2; ++j) {
         for (int i = 0; i <= 3; ++i) {
-            const auto& line = lines[static_cast<std::size_t>(2 + i + 4 * j)];
+            const auto& line = lines[2 + static_cast<std::size_t>(i) + 4 * static_cast<std::size_t>(j)];
             EXPECT_EQ(line[0], 10 + i + 4 * j);
             EXPECT_NEAR(line[1], 10.0 * i, 1e-12);
             EXPECT_NEAR(line[2], 10.0 * j, 1e-12);
@@ -181,7 +181,7 @@ TEST(LanguageResults, Block2DNumbersNodesAlongTheFirstSideThenUp) {
     for (int j = 0; j < 2; ++j) {
         for (int i = 0; i < 3; ++i) {
             const double first = 10 + i + 4 * j;
-            EXPECT_EQ(lines[static_cast<std::size_t>(14 + i + 3 * j)],
+            EXPECT_EQ(lines[14 + static_cast<std::size_t>(i) + 3 * static_cast<std::size_t>(j)],
                       (std::vector<double>{100.0 + i + 3 * j, first, first + 1, first + 5, first + 4}));
         }
     }
@@ -249,7 +249,7 @@ TEST(LanguageResults, ElementForcesAreInEquilibriumWithLoadsAndReactions) {
         Eigen::Vector3d force = Eigen::Vector3d::Zero();
         Eigen::Vector3d moment = Eigen::Vector3d::Zero();
         for (int c = 0; c < 4; ++c) {
-            const double* f = &recorded[0][static_cast<std::size_t>(24 * e + 6 * c)];
+            const double* f = &recorded[0][24 * static_cast<std::size_t>(e) + 6 * static_cast<std::size_t>(c)];
             const Eigen::Vector3d fc(f[0], f[1], f[2]);
             force += fc;
             moment += node_position(e + 1, c).cross(fc) + Eigen::Vector3d(f[3], f[4], f[5]);
