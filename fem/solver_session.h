@@ -66,7 +66,7 @@ struct SolverSession {
     // all zero before the first computation, as OpenSees does.
     std::vector<NodeVector> reported_reactions;
     TestHistory last_test;                       // the convergence test's values in the last step
-    bool analysis_failed = false;                // any analyze that returned a negative number
+    bool analysis_failed = false;                // the last analyze returned a negative number
     std::optional<int> exit_code;                // set by the script's "exit"
 };
 

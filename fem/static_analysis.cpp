@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "fem/dof_numbering.h"
@@ -76,10 +77,12 @@ void ReportFault(const Model& model, const DofNumbering& numbering, const Factor
             return;
         case StiffnessFault::IllConditioned: {
             const DofRef owner = numbering.Owner(result.loose.front().equation);
+            const double kept = result.loose.front().pivot_ratio;
             messages << "analyze: the stiffness matrix is too ill-conditioned to solve accurately: at "
-                     << NodeWords(model.Nodes()[owner.node]) << ", " << DofWords(owner.dof)
-                     << " the elimination lost every significant digit, because " << ElementWords(model, result.element)
-                     << " is " << FormatNumber(result.contrast) << " times as stiff as "
+                     << NodeWords(model.Nodes()[owner.node]) << ", " << DofWords(owner.dof) << " the elimination kept "
+                     << (kept > 0.0 ? "only " + FormatNumber(kept) + " of" : std::string("nothing of"))
+                     << " the diagonal stiffness, so round-off would spoil the result, because "
+                     << ElementWords(model, result.element) << " is " << FormatNumber(result.contrast) << " times as stiff as "
                      << ElementWords(model, result.soft_element)
                      << " in the same connected part. Bring their stiffnesses closer together. Nothing was computed.\n";
             return;
@@ -177,7 +180,7 @@ public:
         last_value_ = 0.0;
         failure_.clear();
         if (history_ != nullptr) history_->norms.clear();
-        for (int iteration = 1; iteration <= iterations; ++iteration) {
+        for (std::int64_t iteration = 1; iteration <= iterations; ++iteration) {  // 64 bits: no overflow at INT_MAX
             if (reform && iteration > 1 && !Reform()) {
                 failure_ = "the tangent stiffness lost its stability during the step";
                 return false;
@@ -278,7 +281,7 @@ int RunStaticAnalysis(Model& model, const AnalysisOptions& options, int steps, s
     StepSolver solver(model, numbering, factor, options, messages);
     solver.KeepHistory(history);
     const double increment = *options.load_increment;
-    for (int step = 1; step <= steps; ++step) {
+    for (std::int64_t step = 1; step <= steps; ++step) {  // 64 bits: no overflow at INT_MAX
         const double time = model.Time() + increment;
         const StepTargets targets = TargetsAt(model, time);
         Eigen::VectorXd displacements = CommittedDisplacements(model);

@@ -122,7 +122,8 @@ int AnalyzeCommand(SolverSession& session, const CommandArgs& args) {
     if (!session.model.EqualDofs().empty()) throw FemError("equalDOF ties are not yet imposed by the analysis");
     const int result =
         RunStaticAnalysis(session.model, session.analysis, steps, session.messages, [&session] { session.RecordAll(); }, &session.last_test);
-    if (result < 0) session.analysis_failed = true;
+    // The program's exit status follows the last analysis: a script may catch a failure and try again.
+    session.analysis_failed = result < 0;
     args.SetResult(result);
     return TCL_OK;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fem/fem_error.h"
+#include "fem/script_runner.h"
 #include "fem/tcl_command.h"
 
 namespace fem {
@@ -196,12 +197,20 @@ int GetTimeCommand(SolverSession& session, const CommandArgs& args) {
     return TCL_OK;
 }
 
-// Ends the script like an error that no caller handles, so the program still reports failed analyses.
+// Ends the script at once: the evaluation is cancelled with unwinding, which no catch can stop, and
+// the program then closes the recorders and exits with the code (failed analyses still count).
 int ExitCommand(SolverSession& session, const CommandArgs& args) {
     args.ExpectArguments(0, 1, "exit ?returnCode?");
-    session.exit_code = args.Size() > 1 ? args.Integer(1, "return code") : 0;
+    int code = args.Size() > 1 ? args.Integer(1, "return code") : 0;
+    if (code < 0 || code > 255) {
+        // The system would keep only the low byte, and 256 would read as success.
+        session.messages << "exit: return code " << code << " is outside 0 to 255, the statuses a program can have; exiting with 1\n";
+        code = kExitScriptError;
+    }
+    session.exit_code = code;
+    // Tcl_CancelEval takes the message object over and releases it.
+    Tcl_CancelEval(args.Interp(), Tcl_NewStringObj("exit", -1), nullptr, TCL_CANCEL_UNWIND);
     Tcl_SetObjResult(args.Interp(), Tcl_NewStringObj("exit", -1));
-    Tcl_SetErrorCode(args.Interp(), "FEM", "EXIT", nullptr);
     return TCL_ERROR;
 }
 

@@ -47,7 +47,7 @@ png "$(shot error-box)" "$docs/error-box.png"
 png "$(shot scale2/level2-2-result)" "$docs/deformed-result-scale2.png"
 for level in 1 2 3 4 5; do
   # The level's winning structure is the one of its last analysis.
-  last=$(find "$shots" -name "level$level-[0-9]*-structure.ppm" | sort -V | tail -n 1)
+  last=$(find "$shots" -maxdepth 1 -name "level$level-[0-9]*-structure.ppm" | sort -V | tail -n 1)
   [ -n "$last" ] || { echo "error: no structure shot of level $level" >&2; exit 1; }
   # Image1 lies at (17, 57) in the window's client area.
   png "$last" -crop 802x641+17+57 +repage -scale 50% "$docs/level$level.png"
