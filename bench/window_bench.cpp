@@ -94,7 +94,7 @@ void BM_AnalysisWithRealSolver(benchmark::State& state) {
     }
     std::filesystem::copy_file(solver, pattern + "/opensees.exe");
     GameParameters parameters;
-    parameters.work_directory = pattern;
+    parameters.program_directory = pattern;
     parameters.first_pause = std::chrono::milliseconds(0);
     parameters.second_pause = std::chrono::milliseconds(0);
     {

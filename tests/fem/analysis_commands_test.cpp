@@ -173,15 +173,16 @@ TEST(ConvergenceTests, NormTypeChoosesThePNormOfTheFirstIncrement) {
         "  }\n"
         "}\n"
         "report norms $largest $sum [expr {sqrt($squares)}]\n";
-    for (int norm_type = 0; norm_type <= 2; ++norm_type) {
+    // A high p comes close to the largest value (times at most n^(1/p)), never to a false zero.
+    for (const int norm_type : {0, 1, 2, 1000}) {
         const ScriptRun run = RunScript({kCantilever, "constraints Plain\ntest NormDispIncr 1e-8 10 1 ", std::to_string(norm_type), "\nalgorithm Newton\nintegrator LoadControl 0.01\nanalysis Static\nanalyze 1\n", norms});
         const std::string first = "CTestNormDispIncr::test() - iteration: 1 current Norm: ";
         const std::size_t at = run.messages.find(first);
         ASSERT_NE(at, std::string::npos) << run.messages;
         const double printed = std::stod(run.messages.substr(at + first.size()));
-        EXPECT_NEAR(printed, Value(run, "norms", static_cast<std::size_t>(norm_type)),
-                    1e-5 * Value(run, "norms", static_cast<std::size_t>(norm_type)))
-            << "norm type " << norm_type;
+        const double expected = Value(run, "norms", norm_type == 1000 ? 0 : static_cast<std::size_t>(norm_type));
+        const double tolerance = norm_type == 1000 ? 0.01 : 1e-5;
+        EXPECT_NEAR(printed, expected, tolerance * expected) << "norm type " << norm_type;
     }
 }
 
@@ -378,7 +379,8 @@ TEST(AnalysisCommandForms, MalformedFormsAreRefusedWithTheReason) {
         {"algorithm Newton -hall", "algorithm: argument 2: unknown option \"-hall\""},
         {"algorithm NewtonLineSearch -type Golden", "\"Golden\" is not available, expected one of InitialInterpolated"},
         {"algorithm KrylovNewton -maxDim", "algorithm: argument 3 (dimension after -maxDim) is missing"},
-        {"algorithm BFGS -count 0", "algorithm: -count: expected at least 1"},
+        {"algorithm BFGS -count 0", "algorithm: -count: expected 1 to 1000 but got 0"},
+        {"algorithm KrylovNewton -maxDim 5000", "algorithm: -maxDim: expected 0 to 1000 but got 5000"},
         {"integrator LoadControl 0.5 2 0.1", "integrator: wrong number of arguments (4), expected: integrator LoadControl"},
         {"integrator DisplacementControl 21 7 0.1", "integrator: argument 3 (DOF): expected 1 to 6 but got 7"},
         {"integrator DisplacementControl 99 3 0.1", "integrator: there is no node with tag 99"},

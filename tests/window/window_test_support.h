@@ -84,10 +84,10 @@ private:
 };
 
 // Test settings: work in the given directory, no pauses, a short solver bound.
-inline GameParameters FastParameters(const std::string& work_directory,
+inline GameParameters FastParameters(const std::string& program_directory,
                                      std::chrono::milliseconds bound = std::chrono::milliseconds(20000)) {
     GameParameters parameters;
-    parameters.work_directory = work_directory;
+    parameters.program_directory = program_directory;
     parameters.first_pause = std::chrono::milliseconds(0);
     parameters.second_pause = std::chrono::milliseconds(0);
     parameters.solver_bound = bound;

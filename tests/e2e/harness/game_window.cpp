@@ -63,12 +63,16 @@ const char* VerdictName(Verdict verdict) {
     return "no verdict";
 }
 
-GameWindow::GameWindow(const std::filesystem::path& bin_dir) : folder_(FreshFolder()), scale_(ScaleFactor()) {
+GameWindow::GameWindow(const std::filesystem::path& bin_dir)
+    : GameWindow(bin_dir, ScaleFactor(), GameEnvironment(ScaleFactor())) {}
+
+GameWindow::GameWindow(const std::filesystem::path& bin_dir, int scale, const std::vector<std::string>& environment)
+    : folder_(FreshFolder()), scale_(scale) {
     for (const char* program : {"zorvant", "opensees.exe"}) {
         std::filesystem::copy_file(bin_dir / program, folder_ / program);
     }
     // Started from its own folder, as a player starts it.
-    game_ = ChildProcess({(folder_ / "zorvant").string()}, folder_, GameEnvironment(scale_));
+    game_ = ChildProcess({(folder_ / "zorvant").string()}, folder_, environment);
     const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
     for (;;) {
         const auto ids = FindWindows(game_.Pid(), kCaption);

@@ -73,6 +73,9 @@ public:
     // Copies zorvant and opensees.exe from bin_dir into a fresh folder, starts the game there at the
     // suite's scale factor and waits until its window is mapped.
     explicit GameWindow(const std::filesystem::path& bin_dir);
+    // As above, with the game's Qt environment given instead of the suite's, and the scale factor
+    // the window is expected to come up at.
+    GameWindow(const std::filesystem::path& bin_dir, int scale, const std::vector<std::string>& environment);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
