@@ -232,7 +232,12 @@ std::string TiedCantilevers(bool tied) {
         "  fix [expr {$b+1}] 1 1 1 1 1 1\n  fix [expr {$b+101}] 1 1 1 1 1 1\n"
         "}\n"
         "pattern Plain 1 Linear { load 11 0 0 -0.5 0 0 0; load 111 0 0 -0.5 0 0 0 }\n";
-    if (tied) script += "equalDOF 11 1011 3\nequalDOF 111 1111 3\n";
+    // Tied, the model also has a loose unloaded plate far away: under every handler it stays at rest.
+    if (tied) {
+        script += "equalDOF 11 1011 3\nequalDOF 111 1111 3\n"
+                  "node 5000 500 500 0\nnode 5001 510 500 0\nnode 5002 510 510 0\nnode 5003 500 510 0\n"
+                  "element ShellMITC4 5000 5000 5001 5002 5003 3\n";
+    }
     return script;
 }
 
@@ -250,6 +255,8 @@ TEST(ConstraintHandlers, EqualDofTiesShareTheLoadUnderEveryHandler) {
         EXPECT_EQ(Value(run, "result"), 0.0) << handler << "\n" << run.messages;
         const double tolerance = handler.starts_with("Penalty") ? 1e-6 * kBeamTip : 1e-9 * kBeamTip;
         for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(Value(run, "tips", i), u / 2.0, tolerance) << handler << " tip " << i;
+        EXPECT_NE(run.messages.find("1 part of the model (1 element, 4 nodes) carries no load"), std::string::npos)
+            << handler << "\n" << run.messages;
     }
 }
 
