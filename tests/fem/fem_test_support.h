@@ -32,6 +32,7 @@ std::vector<std::string> SplitOnBlanks(const std::string& line);
 struct ProcessResult {
     int exit_status = -1;  // -1 when it did not exit normally
     std::string standard_error;
+    std::string standard_output;
     double seconds = 0.0;
 };
 
