@@ -76,6 +76,8 @@ void ReportFault(const Model& model, const DofNumbering& numbering, const Factor
     }
 }
 
+}  // namespace
+
 void ReportResting(const RestingParts& resting, std::ostream& messages) {
     if (resting.parts == 0) return;
     const auto plural = [](std::size_t count, const char* one, const char* many) {
@@ -86,8 +88,6 @@ void ReportResting(const RestingParts& resting, std::ostream& messages) {
              << (resting.parts == 1 ? ") carries" : ") carry")
              << " no load and no imposed displacement, so it stays at rest: its displacements are 0.\n";
 }
-
-}  // namespace
 
 PlainSystem::PlainSystem(const Model& model, std::ostream& messages)
     : model_(model), resting_(FindRestingParts(model)), numbering_(model, resting_.node_at_rest), factor_(model, numbering_) {

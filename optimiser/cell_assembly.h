@@ -10,7 +10,8 @@
 
 namespace zorvant::par {
 
-// The first equation of each corner's DOFs, or -1 for a corner that is held fixed.
+// The first equation of each corner's DOFs (a multiple of 3, the node's three DOFs in a row),
+// or -1 for a corner that is held fixed.
 using CornerEquations = std::array<int, 4>;
 
 class CellAssembly {

@@ -39,7 +39,7 @@ private:
     std::vector<int> load_equations_;
     int equations_ = 0;
     std::unique_ptr<CellAssembly> assembly_;
-    SparseCholesky cholesky_;
+    SparseCholesky cholesky_{SparseCholesky::Method::Supernodal};
     double last_seconds_ = 0.0;
 };
 

@@ -33,7 +33,7 @@ std::vector<std::string> LineStarting(const std::string& script, const std::vect
     std::istringstream in(script);
     std::string line;
     while (std::getline(in, line)) {
-        const std::vector<std::string> words = Words(line);
+        std::vector<std::string> words = Words(line);
         if (words.size() < head.size()) continue;
         bool match = true;
         for (std::size_t i = 0; i < head.size(); ++i) match = match && words[i] == head[i];

@@ -12,10 +12,15 @@ namespace {
 constexpr double kUnsolved = std::numeric_limits<double>::infinity();
 constexpr std::size_t kPruneChoices = 4;  // winning removals compared before one is taken
 constexpr std::size_t kTradeBreadth = 8;  // best single additions and removals combined in pairs
+constexpr std::size_t kExactTrials = 24;  // single moves judged exactly, best estimates first
+constexpr std::size_t kRandomTrials = 8;  // further additions judged exactly, picked at random
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
-double Disp(const Evaluation& evaluation) { return evaluation.solved ? evaluation.max_disp : kUnsolved; }
+double Disp(const Evaluation& evaluation) {
+    if (!evaluation.solved) return kUnsolved;
+    return evaluation.max_disp;
+}
 
 // The element numbers of the up to eight cells around a cell.
 template <typename Visit>
@@ -42,6 +47,8 @@ std::vector<int> SmallestFirst(const std::vector<std::pair<double, int>>& scored
 
 LocalSearch::LocalSearch(StructureModel& model, std::uint64_t seed, std::function<bool()> keep_going, Report report)
     : model_(model), random_(seed), keep_going_(std::move(keep_going)), report_(std::move(report)) {}
+
+bool LocalSearch::Going() const { return evaluations_ < budget_ && keep_going_(); }
 
 bool LocalSearch::Wins(const Evaluation& evaluation) const {
     return evaluation.solved && evaluation.resting_cells == 0 && evaluation.max_disp <= model_.Level().DispLimit;
@@ -103,10 +110,23 @@ Candidate LocalSearch::DropResting(Candidate current) {
 
 bool LocalSearch::Repair(Candidate& current) {
     while (!Wins(current.evaluation)) {
-        if (!keep_going_()) return false;
+        if (!Going()) return false;
         Candidate best;
         double best_disp = kUnsolved;
-        for (const int e : Additions(current.design)) {
+        std::vector<int> cells = Additions(current.design);
+        if (current.evaluation.solved) {
+            // Over the limit: the additions with the best first-order gains, and a few at random.
+            const Evaluation detailed = Eval(current.design, StructureModel::Detail::Sensitivities);
+            std::vector<std::pair<double, int>> gains;
+            gains.reserve(cells.size());
+            for (const int e : cells) gains.emplace_back(-detailed.removal_growth[At(e)], e);
+            std::sort(gains.begin(), gains.end());
+            if (gains.size() > kExactTrials) std::shuffle(gains.begin() + kExactTrials, gains.end(), random_);
+            cells.clear();
+            for (std::size_t i = 0; i < gains.size() && i < kExactTrials + kRandomTrials; ++i) cells.push_back(gains[i].second);
+        }
+        for (const int e : cells) {
+            if (!Going()) return false;
             Design trial = current.design;
             trial.block[At(e)] = 1;
             const Evaluation evaluation = Eval(trial);
@@ -129,7 +149,7 @@ bool LocalSearch::Prune(Candidate& current) {
     std::sort(order.begin(), order.end());
     std::vector<Candidate> winners;
     for (const auto& [growth, e] : order) {
-        if (!keep_going_()) break;
+        if (!Going()) break;
         Design trial = current.design;
         trial.block[At(e)] = 0;
         Candidate candidate{std::move(trial), {}};
@@ -147,18 +167,52 @@ bool LocalSearch::Prune(Candidate& current) {
     return true;
 }
 
-bool LocalSearch::Trade(Candidate& current, bool allow_equal) {
+bool LocalSearch::PruneBatch(Candidate& current, int batch) {
+    const Evaluation detailed = Eval(current.design, StructureModel::Detail::Sensitivities);
+    if (!detailed.solved || detailed.removal_growth.empty()) return false;
+    std::vector<std::pair<double, int>> order;
+    for (const int e : Blocks(current.design)) order.emplace_back(detailed.removal_growth[At(e)], e);
+    std::sort(order.begin(), order.end());
+    Candidate trial = current;
+    for (std::size_t i = 0; i < order.size() && i < static_cast<std::size_t>(batch); ++i) {
+        trial.design.block[At(order[i].second)] = 0;
+    }
+    trial.evaluation = Eval(trial.design);
+    trial = DropResting(trial);
+    if (!Wins(trial.evaluation)) return false;
+    current = std::move(trial);
+    return true;
+}
+
+std::vector<std::pair<double, int>> LocalSearch::ExactRemovals(const Candidate& current, const Evaluation& detailed) {
+    std::vector<std::pair<double, int>> order;
+    for (const int e : Blocks(current.design)) order.emplace_back(detailed.removal_growth[At(e)], e);
+    std::sort(order.begin(), order.end());
     std::vector<std::pair<double, int>> removals;
-    for (const int e : Blocks(current.design)) {
-        if (!keep_going_()) return false;
+    for (std::size_t i = 0; i < order.size() && i < kExactTrials && Going(); ++i) {
         Design trial = current.design;
-        trial.block[At(e)] = 0;
+        trial.block[At(order[i].second)] = 0;
         const Evaluation evaluation = Eval(trial);
-        removals.emplace_back(evaluation.resting_cells == 0 ? Disp(evaluation) : kUnsolved, e);
+        removals.emplace_back(evaluation.resting_cells == 0 ? Disp(evaluation) : kUnsolved, order[i].second);
+    }
+    return removals;
+}
+
+bool LocalSearch::Trade(Candidate& current, bool allow_equal) {
+    const Evaluation detailed = Eval(current.design, StructureModel::Detail::Sensitivities);
+    if (!detailed.solved || detailed.removal_growth.empty()) return false;
+    const std::vector<std::pair<double, int>> removals = ExactRemovals(current, detailed);
+    // Additions by their first-order gain, and a few others at random for what the estimate misses.
+    std::vector<std::pair<double, int>> gains;
+    for (const int e : Additions(current.design)) gains.emplace_back(-detailed.removal_growth[At(e)], e);
+    std::sort(gains.begin(), gains.end());
+    if (gains.size() > kExactTrials) {
+        std::shuffle(gains.begin() + kExactTrials, gains.end(), random_);
+        gains.resize(kExactTrials + kRandomTrials < gains.size() ? kExactTrials + kRandomTrials : gains.size());
     }
     std::vector<std::pair<double, int>> additions;
-    for (const int e : Additions(current.design)) {
-        if (!keep_going_()) return false;
+    for (const auto& [gain, e] : gains) {
+        if (!Going()) return false;
         Design trial = current.design;
         trial.block[At(e)] = 1;
         additions.emplace_back(Disp(Eval(trial)), e);
@@ -168,20 +222,29 @@ bool LocalSearch::Trade(Candidate& current, bool allow_equal) {
     Candidate best;
     double best_disp = Disp(current.evaluation);
     bool found = false;
+    // Pairs of the best single additions and removals, and each of those blocks moved one cell.
+    std::vector<std::pair<int, int>> pairs;
     for (const int add : give) {
-        for (const int remove : take) {
-            if (!keep_going_()) return false;
-            Design trial = current.design;
-            trial.block[At(add)] = 1;
-            trial.block[At(remove)] = 0;
-            const Evaluation evaluation = Eval(trial);
-            if (evaluation.resting_cells != 0) continue;
-            const double disp = Disp(evaluation);
-            if (disp < best_disp || (allow_equal && !found && disp <= best_disp && disp < kUnsolved)) {
-                best_disp = disp;
-                best = {std::move(trial), evaluation};
-                found = true;
-            }
+        for (const int remove : take) pairs.emplace_back(add, remove);
+    }
+    for (const int remove : take) {
+        ForNeighbours(remove, [&](int next) {
+            if (current.design.block[At(next)] == 0 && !model_.IsLevelCell(next)) pairs.emplace_back(next, remove);
+        });
+    }
+    for (const auto& [add, remove] : pairs) {
+        if (!Going()) return false;
+        Design trial = current.design;
+        trial.block[At(add)] = 1;
+        trial.block[At(remove)] = 0;
+        if (trial == current.design) continue;
+        const Evaluation evaluation = Eval(trial);
+        if (evaluation.resting_cells != 0) continue;
+        const double disp = Disp(evaluation);
+        if (disp < best_disp || (allow_equal && !found && disp <= best_disp && disp < kUnsolved)) {
+            best_disp = disp;
+            best = {std::move(trial), evaluation};
+            found = true;
         }
     }
     if (!found) return false;
@@ -203,7 +266,7 @@ Candidate LocalSearch::Threshold(const std::vector<double>& rank) {
     };
     std::size_t low = 0;
     std::size_t high = order.size();
-    while (high - low > 1 && keep_going_()) {
+    while (high - low > 1 && Going()) {
         const std::size_t mid = (low + high) / 2;
         if (Wins(top(mid).evaluation)) {
             high = mid;
@@ -221,12 +284,21 @@ Candidate LocalSearch::Improve(const Design& start) {
     current = DropResting(current);
     if (!Wins(current.evaluation) && !Repair(current)) return have_best_ ? best_ : current;
     Offer(current, "repair");
-    while (keep_going_()) {
-        while (keep_going_() && Prune(current)) Offer(current, "pruning");
+    // Large designs lose blocks in batches of the least useful ones first (hard-kill BESO steps).
+    for (int batch = current.evaluation.blocks / 8; batch >= 2 && Going();) {
+        if (PruneBatch(current, batch)) {
+            Offer(current, "pruning in batches");
+            batch = std::min(batch, current.evaluation.blocks / 8);
+        } else {
+            batch /= 2;
+        }
+    }
+    while (Going()) {
+        while (Going() && Prune(current)) Offer(current, "pruning");
         // A local minimum of removals: trade blocks to lower MaxDisp until one more can go.
         Candidate trial = current;
         bool pruned = false;
-        for (int trades = 0; trades < 40 && keep_going_() && Trade(trial, false); ++trades) {
+        for (int trades = 0; trades < 40 && Going() && Trade(trial, false); ++trades) {
             if (Prune(trial)) {
                 pruned = true;
                 break;
@@ -241,19 +313,13 @@ Candidate LocalSearch::Improve(const Design& start) {
         Candidate lower = trial;
         const Evaluation detailed = Eval(lower.design, StructureModel::Detail::Sensitivities);
         if (!detailed.solved) break;
-        std::vector<std::pair<double, int>> removals;
-        for (const int e : Blocks(lower.design)) {
-            Design without = lower.design;
-            without.block[At(e)] = 0;
-            const Evaluation evaluation = Eval(without);
-            removals.emplace_back(evaluation.resting_cells == 0 ? Disp(evaluation) : kUnsolved, e);
-        }
+        const std::vector<std::pair<double, int>> removals = ExactRemovals(lower, detailed);
         const std::vector<int> first = SmallestFirst(removals, 1);
         if (first.empty()) break;
         lower.design.block[At(first.front())] = 0;
         lower.evaluation = Eval(lower.design);
         bool won = false;
-        for (int trades = 0; trades < 60 && keep_going_() && Trade(lower, false); ++trades) {
+        for (int trades = 0; trades < 60 && Going() && Trade(lower, false); ++trades) {
             if (Wins(lower.evaluation)) {
                 won = true;
                 break;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -33,14 +34,23 @@ public:
     // Top-n of a ranking of the design cells (densities, say) that wins, by bisection on n.
     Candidate Threshold(const std::vector<double>& rank);
 
+    // One pruning step: the best of the first winning removals, taken. False when none wins.
+    bool PruneOnce(Candidate& current) { return Prune(current); }
+
     long Evaluations() const { return evaluations_; }
+    // The search ends after this many exact solves (counted from its start).
+    void SetBudget(long evaluations) { budget_ = evaluations; }
 
 private:
+    bool Going() const;
     Evaluation Eval(const Design& design, StructureModel::Detail detail = StructureModel::Detail::MaxDispOnly);
     Candidate DropResting(Candidate current);
     bool Repair(Candidate& current);
     bool Prune(Candidate& current);
+    bool PruneBatch(Candidate& current, int batch);
     bool Trade(Candidate& current, bool allow_equal);
+    // Exact MaxDisp without each of the blocks that the adjoint ranks least useful.
+    std::vector<std::pair<double, int>> ExactRemovals(const Candidate& current, const Evaluation& detailed);
     std::vector<int> Additions(const Design& design) const;
     std::vector<int> Blocks(const Design& design) const;
     void Offer(const Candidate& candidate, const std::string& activity);
@@ -52,6 +62,7 @@ private:
     Candidate best_;
     bool have_best_ = false;
     long evaluations_ = 0;
+    long budget_ = std::numeric_limits<long>::max();
 };
 
 }  // namespace zorvant::par

@@ -13,7 +13,6 @@
 #include <sstream>
 
 #include "common/game_error.h"
-#include "common/number_text.h"
 #include "optimiser/board_file.h"
 #include "optimiser/game_check.h"
 #include "optimiser/par_search.h"
@@ -108,6 +107,10 @@ int Search(const SearchOptions& options, const std::string& out_path) {
     ProgressLine progress(std::cerr, isatty(STDERR_FILENO) != 0);
     const SearchResult found = FindPar(options, interrupted, progress);
     progress.Finish();
+    if (found.failed_restarts > 0) {
+        std::cerr << "zorvant-par: " << found.failed_restarts << " restarts ended early, the last with: " << found.failure
+                  << '\n';
+    }
     if (!found.found) {
         std::cerr << "zorvant-par: no winning structure found for level " << options.level << '\n';
         return kExitFailed;
@@ -123,7 +126,7 @@ int Search(const SearchOptions& options, const std::string& out_path) {
     }
     std::ostringstream text;
     text << BoardRows(found.design, model.Level()) << FiguresText(figures, options.level);
-    text << "found " << FormatFixed0(found.seconds_to_best * 10.0) << " ds into the search\n";
+    text << "found after " << SecondsText(found.seconds_to_best) << " s of the search\n";
     std::cout << text.str() << std::flush;
     if (!out_path.empty()) {
         std::ofstream out(out_path, std::ios::binary | std::ios::trunc);

@@ -2,6 +2,7 @@
 #include "optimiser/par_search.h"
 
 #include <chrono>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -19,6 +20,11 @@ namespace zorvant::par {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Exact solves one restart's local search may spend before the next restart begins: from a SIMP
+// start, and from the best structure with a patch cleared.
+constexpr long kRestartBudget = 6000;
+constexpr long kPerturbationBudget = 3000;
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
@@ -43,6 +49,11 @@ struct Shared {
         best.evaluation = candidate.evaluation;
         best.seconds_to_best = std::chrono::duration<double>(Clock::now() - start).count();
         ++version;
+    }
+    void Failed(const std::string& message) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        ++best.failed_restarts;
+        best.failure = message;
     }
     void Doing(const std::string& activity_text) {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -85,22 +96,29 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
         LocalSearch search(model, random(), keep_going,
                            [&](const Candidate& c, const std::string& activity) { shared.Offer(c, prefix + activity); });
         const std::optional<Design> best = shared.Best();
-        if (!best || restart % 4 == (job % 4 == 0 ? 0 : 3)) {
-            // SIMP with a filter radius and a displacement target that vary between restarts.
-            shared.Doing(prefix + "SIMP");
-            DensityModel board(model);
-            SimpSettings settings;
-            const double radii[] = {1.5, 2.0, 1.3, 2.5};
-            settings.filter_radius = radii[(restart / 4 + job) % 4];
-            settings.target = model.Level().DispLimit * std::uniform_real_distribution<double>(0.85, 1.0)(random);
-            const std::vector<double> density = RunSimp(board, settings, keep_going);
-            shared.Doing(prefix + "threshold of the SIMP densities");
-            const Candidate start = search.Threshold(density);
-            shared.Doing(prefix + "local search from SIMP");
-            search.Improve(start.design);
-        } else {
-            shared.Doing(prefix + "local search from the best, a patch cleared");
-            search.Improve(Perturbed(*best, random));
+        // A restart that fails (a solve refused, say) is told at the end; the others go on.
+        try {
+            if (!best || restart % 2 == job % 2) {
+                // SIMP with a filter radius, a penalty and a displacement target that vary between restarts.
+                shared.Doing(prefix + "SIMP");
+                DensityModel board(model);
+                SimpSettings settings;
+                settings.filter_radius = std::uniform_real_distribution<double>(1.2, 3.0)(random);
+                settings.penalty = restart % 3 == 2 ? 4.0 : 3.0;
+                settings.target = model.Level().DispLimit * std::uniform_real_distribution<double>(0.6, 1.0)(random);
+                const std::vector<double> density = RunSimp(board, settings, keep_going);
+                shared.Doing(prefix + "threshold of the SIMP densities");
+                const Candidate start = search.Threshold(density);
+                shared.Doing(prefix + "local search from SIMP");
+                search.SetBudget(search.Evaluations() + kRestartBudget);
+                search.Improve(start.design);
+            } else {
+                shared.Doing(prefix + "local search from the best, a patch cleared");
+                search.SetBudget(kPerturbationBudget);
+                search.Improve(Perturbed(*best, random));
+            }
+        } catch (const std::exception& error) {
+            shared.Failed(error.what());
         }
         evaluations += search.Evaluations();
         ++restart;
@@ -126,6 +144,7 @@ std::string ProgressText(const Shared& shared, double elapsed) {
 SearchResult FindPar(const SearchOptions& options, const std::atomic<bool>& interrupted, ProgressLine& progress) {
     Shared shared;
     std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(options.jobs));
     for (int job = 0; job < options.jobs; ++job) workers.emplace_back(Work, std::cref(options), job, std::ref(shared));
     long shown = -1;
     while (true) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "optimiser/design.h"
 #include "optimiser/progress_line.h"
@@ -24,6 +25,8 @@ struct SearchResult {
     Evaluation evaluation;       // in-process
     double seconds_to_best = 0;  // when the best structure was found
     long evaluations = 0;        // exact solves of all workers
+    int failed_restarts = 0;     // restarts ended by an error, the last one's message
+    std::string failure;
 };
 
 // Stops early when `interrupted` becomes true, with the best structure so far.

@@ -1,18 +1,41 @@
 // CHOLMOD behind a small interface: one cholmod_common per object, so every thread has its own.
 #include "optimiser/sparse_cholesky.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 namespace zorvant::par {
 
-SparseCholesky::SparseCholesky() {
+namespace {
+
+// Serialises the BLAS calls of supernodal factorisations and solves across the search's threads.
+std::mutex& BlasTurn() {
+    static std::mutex turn;
+    return turn;
+}
+
+}  // namespace
+
+SparseCholesky::SparseCholesky(Method method) : method_(method) {
+    // One solve, one thread: the parallel restarts are the optimiser's parallelism, and CHOLMOD's
+    // teams would only wait for work on boards this small. The setting is the calling thread's.
+    omp_set_dynamic(0);
+    omp_set_num_threads(1);
+    omp_set_max_active_levels(0);
     cholmod_start(&common_);
     common_.print = 0;
     common_.error_handler = nullptr;
     // A matrix that is not positive definite is an answer here (the structure is not held), not an error.
     common_.quick_return_if_not_posdef = 1;
+    // Approximate minimum degree only: the board's graphs are planar and small, and trying further
+    // orderings costs more than it saves.
+    common_.nmethods = 1;
+    common_.method[0].ordering = CHOLMOD_AMD;
+    common_.supernodal = method == Method::Simplicial ? CHOLMOD_SIMPLICIAL : CHOLMOD_SUPERNODAL;
 }
 
 SparseCholesky::~SparseCholesky() {
@@ -43,6 +66,8 @@ void SparseCholesky::Analyse(const UpperPattern& pattern) {
 bool SparseCholesky::Factorise(const std::vector<double>& values) {
     if (matrix_ == nullptr || values.size() != matrix_->nzmax) throw std::logic_error("Factorise before Analyse");
     std::copy(values.begin(), values.end(), static_cast<double*>(matrix_->x));
+    std::unique_lock<std::mutex> turn(BlasTurn(), std::defer_lock);
+    if (method_ == Method::Supernodal) turn.lock();
     cholmod_factorize(matrix_, factor_, &common_);
     return common_.status == CHOLMOD_OK && factor_->minor == factor_->n;
 }
@@ -52,7 +77,10 @@ void SparseCholesky::Solve(std::vector<double>& rhs_and_solution) {
     cholmod_dense* b = cholmod_allocate_dense(n, 1, n, CHOLMOD_REAL, &common_);
     if (b == nullptr) throw std::runtime_error("out of memory for the load vector");
     std::copy(rhs_and_solution.begin(), rhs_and_solution.end(), static_cast<double*>(b->x));
+    std::unique_lock<std::mutex> turn(BlasTurn(), std::defer_lock);
+    if (method_ == Method::Supernodal) turn.lock();
     cholmod_dense* x = cholmod_solve(CHOLMOD_A, factor_, b, &common_);
+    if (turn.owns_lock()) turn.unlock();
     cholmod_free_dense(&b, &common_);
     if (x == nullptr) throw std::runtime_error("the stiffness system could not be solved");
     const auto* solution = static_cast<const double*>(x->x);

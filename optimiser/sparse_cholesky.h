@@ -18,7 +18,10 @@ struct UpperPattern {
 
 class SparseCholesky {
 public:
-    SparseCholesky();
+    // Simplicial factors need no BLAS; supernodal ones run in BLAS kernels, which are faster on
+    // the full board but not safe to call from two threads at once, so they take turns.
+    enum class Method { Simplicial, Supernodal };
+    explicit SparseCholesky(Method method = Method::Simplicial);
     ~SparseCholesky();
     SparseCholesky(const SparseCholesky&) = delete;
     SparseCholesky& operator=(const SparseCholesky&) = delete;
@@ -41,6 +44,7 @@ private:
     cholmod_sparse* matrix_ = nullptr;
     cholmod_factor* factor_ = nullptr;
     int size_ = 0;
+    Method method_;
 };
 
 }  // namespace zorvant::par

@@ -108,7 +108,6 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
         equations += kNodeDofs;
     }
     std::vector<CornerEquations> cells;
-    std::vector<int> cell_element;
     for (int e = 1; e <= grid_.ElementCount; ++e) {
         const TElementRec& cell = elements[At(e)];
         if (cell.Kind == Empty) continue;
@@ -121,7 +120,6 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
             continue;
         }
         cells.push_back(corners);
-        cell_element.push_back(e);
     }
     if (equations == 0) return result;
 
@@ -160,16 +158,22 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
     const int max_equation = equation[At(result.max_node)] + 1;
     lambda[At(max_equation)] = u[At(max_equation)] < 0.0 ? -1.0 : 1.0;
     cholesky_.Solve(lambda);
+    // For a present cell the growth of MaxDisp when it goes; for an empty one, with the corners
+    // the model has, minus the first-order gain when it comes.
+    const auto node_value = [&](const std::vector<double>& v, std::int32_t n, int d) {
+        return equation[At(n)] < 0 ? 0.0 : v[At(equation[At(n)] + d)];
+    };
     result.removal_growth.assign(kCells + 1, 0.0);
     Eigen::Matrix<double, 4 * kNodeDofs, 1> ue;
     Eigen::Matrix<double, 4 * kNodeDofs, 1> le;
-    for (std::size_t c = 0; c < assembly.Cells().size(); ++c) {
+    for (int e = 1; e <= grid_.ElementCount; ++e) {
+        const TElementRec& cell = elements[At(e)];
+        const std::array<std::int32_t, 4> corners{cell.N1, cell.N2, cell.N3, cell.N4};
         for (int a = 0; a < 4 * kNodeDofs; ++a) {
-            const int g = LocalEquation(assembly.Cells()[c], a);
-            ue(a) = g < 0 ? 0.0 : u[At(g)];
-            le(a) = g < 0 ? 0.0 : lambda[At(g)];
+            ue(a) = node_value(u, corners[At(a / kNodeDofs)], a % kNodeDofs);
+            le(a) = node_value(lambda, corners[At(a / kNodeDofs)], a % kNodeDofs);
         }
-        result.removal_growth[At(cell_element[c])] = le.dot(cell_ * ue);
+        result.removal_growth[At(e)] = le.dot(cell_ * ue);
     }
     return result;
 }

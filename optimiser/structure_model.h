@@ -22,8 +22,9 @@ struct Evaluation {
     int resting_cells = 0;    // blocks in parts that carry no load and touch no support
     // Per node (1-based) ux, uz, ry; zero for held and resting nodes. Only when asked for.
     std::vector<std::array<double, kNodeDofs>> displacement;
-    // Per element (1-based): lambda^T K_e u, with K lambda = d|u_max| / du, the first-order growth of
-    // MaxDisp when the cell is taken out. Only when asked for.
+    // Per element (1-based): lambda^T K_e u, with K lambda = d|u_max| / du: for a block the first-order
+    // growth of MaxDisp when it is taken out, for an empty cell (corners outside the structure
+    // counted still) the first-order gain when it is painted. Only when asked for.
     std::vector<double> removal_growth;
 };
 

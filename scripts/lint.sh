@@ -11,7 +11,7 @@ database=$build_dir/compile_commands.json
 [ -f "$database" ] || { echo "lint: no $database; build the project first" >&2; exit 2; }
 
 # Our own sources only: never the generated moc files or another build directory's copies.
-folders='(common|grid|board|solver|fem|window|tests|bench)'
+folders='(common|grid|board|solver|fem|optimiser|window|tests|bench)'
 source_filter="^$root/$folders/"
 jobs=$(nproc)
 
@@ -21,7 +21,7 @@ mkdir -p "$lint_dir"
 python3 - "$database" "$lint_dir/compile_commands.json" "$root" <<'PY'
 import json, re, sys
 source, target, root = sys.argv[1:4]
-ours = re.compile("^" + re.escape(root) + "/(common|grid|board|solver|fem|window|tests|bench)/")
+ours = re.compile("^" + re.escape(root) + "/(common|grid|board|solver|fem|optimiser|window|tests|bench)/")
 entries = [e for e in json.load(open(source)) if ours.match(e["file"])]
 json.dump(entries, open(target, "w"), indent=1)
 PY

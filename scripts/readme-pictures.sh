@@ -6,6 +6,7 @@
 #   docs/game-over.png           level 1's single row of blocks: "GAME OVER !"
 #   docs/error-box.png           level 1 with nothing painted: the error box
 #   docs/level1.png ... level5.png   each level's winning structure, the board at half size
+#   docs/par/level1.png ... level5.png   each level's par structure after ANALYSIS, board at half size
 #   docs/deformed-result-scale2.png   level 2's result again, the game at scale factor 2
 # docs/start-screen.png comes from scripts/screenshot.sh.
 # Usage: scripts/readme-pictures.sh [BUILD_DIR]
@@ -51,5 +52,9 @@ for level in 1 2 3 4 5; do
   [ -n "$last" ] || { echo "error: no structure shot of level $level" >&2; exit 1; }
   # Image1 lies at (17, 57) in the window's client area.
   png "$last" -crop 802x641+17+57 +repage -scale 50% "$docs/level$level.png"
+done
+for level in 1 2 3 4 5; do
+  # The par structure after ANALYSIS: the deformed drawing with the verdict over it.
+  png "$(shot par-level$level-1-result)" -crop 802x641+17+57 +repage -scale 50% "$docs/par/level$level.png"
 done
 echo "pictures written to $docs"

@@ -31,7 +31,8 @@ TEST(CheckCommand, WinningBoardShowsTheGamesFigures) {
     // The README's A-frame of level 3, as the end-to-end suite analyses it with the real solver.
     const ProgramRun run = RunPar({"--check", Board("level3-a-frame.txt"), "3"});
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(run.out.substr(0, 41 * 40), test_support::ReadFile(Board("level3-a-frame.txt")).substr(0, 41 * 40));
+    constexpr std::size_t kRowsText = std::size_t{51} * 40;  // 40 rows of 50 cells and a line feed
+    EXPECT_EQ(run.out.substr(0, kRowsText), test_support::ReadFile(Board("level3-a-frame.txt")).substr(0, kRowsText));
     EXPECT_EQ(FigureLines(run.out),
               (std::vector<std::string>{"blocks 128", "maxdisp 272.937", "score 1872", "level 3",
                                         "display STRU DISP = 273", "verdict WIN, YOUR SCORE IS 1872 !! "}));

@@ -1,0 +1,81 @@
+// zorvant-par's costs: one in-process solve of a fully painted board (the continuous methods' model,
+// refactorised numerically with the symbolic analysis kept), one exact analysis of a par-sized
+// design, one SIMP iteration and one pruning step of the local search.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "optimiser/density_model.h"
+#include "optimiser/local_search.h"
+#include "optimiser/simp.h"
+#include "optimiser/structure_model.h"
+
+namespace {
+
+using namespace zorvant::par;
+
+// Level 3's A-frame of the README: two legs two cells wide from the supports up to the load.
+Design AFrame(const StructureModel& model) {
+    Design design;
+    for (int column = 5; column <= 45; ++column) {
+        for (int row = 6; row <= 23; ++row) {
+            const int e = zorvant::ElementNumber(column, row);
+            const int left = 5 + (row - 6);
+            const int right = 45 - (row - 6);
+            if (!model.IsLevelCell(e) && (std::abs(column - left) <= 1 || std::abs(column - right) <= 1 || row == 23)) {
+                design.block[static_cast<std::size_t>(e)] = 1;
+            }
+        }
+    }
+    return design;
+}
+
+void BM_ParFullBoardSolve(benchmark::State& state) {
+    StructureModel model(3);
+    DensityModel board(model);
+    const std::vector<double> weight(kCells + 1, 1.0);
+    for (auto _ : state) benchmark::DoNotOptimize(board.Solve(weight).max_disp);
+    state.counters["equations"] = board.Equations();
+}
+BENCHMARK(BM_ParFullBoardSolve)->Unit(benchmark::kMillisecond);
+
+void BM_ParExactFullBoard(benchmark::State& state) {
+    StructureModel model(3);
+    Design full;
+    for (int e = 1; e <= kCells; ++e) full.block[static_cast<std::size_t>(e)] = model.IsLevelCell(e) ? 0 : 1;
+    for (auto _ : state) benchmark::DoNotOptimize(model.Evaluate(full).max_disp);
+}
+BENCHMARK(BM_ParExactFullBoard)->Unit(benchmark::kMillisecond);
+
+void BM_ParExactDesign(benchmark::State& state) {
+    StructureModel model(3);
+    const Design design = AFrame(model);
+    for (auto _ : state) benchmark::DoNotOptimize(model.Evaluate(design).max_disp);
+    state.counters["blocks"] = design.Count();
+}
+BENCHMARK(BM_ParExactDesign)->Unit(benchmark::kMicrosecond);
+
+void BM_ParSimpIteration(benchmark::State& state) {
+    StructureModel model(3);
+    DensityModel board(model);
+    SimpSettings settings;
+    settings.iterations = 1;
+    settings.target = model.Level().DispLimit;
+    for (auto _ : state) benchmark::DoNotOptimize(RunSimp(board, settings, [] { return true; }).size());
+}
+BENCHMARK(BM_ParSimpIteration)->Unit(benchmark::kMillisecond);
+
+void BM_ParPruneStep(benchmark::State& state) {
+    StructureModel model(3);
+    const Design design = AFrame(model);
+    for (auto _ : state) {
+        LocalSearch search(model, 1, [] { return true; }, nullptr);
+        state.PauseTiming();
+        Candidate start{design, model.Evaluate(design)};
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(search.PruneOnce(start));
+    }
+}
+BENCHMARK(BM_ParPruneStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
