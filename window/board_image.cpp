@@ -28,8 +28,7 @@ void BoardImage::Report(const Handler& handler, QMouseEvent* event) {
     event->accept();
     if (!handler) return;
     const QPointF position = event->position();
-    handler(BoardMouseEvent{event->button(), event->buttons(), event->modifiers(),
-                            static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))});
+    handler(BoardMouseEvent{static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))});
 }
 
 void BoardImage::mousePressEvent(QMouseEvent* event) { Report(mouse_down_, event); }

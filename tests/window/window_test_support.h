@@ -190,6 +190,15 @@ protected:
     TForm1& Form() { return *form_; }
     GameState& Game() { return form_->Game(); }
 
+    // Clicks ANALYSIS and returns the texts of the error boxes it showed.
+    std::vector<QString> Analyse() {
+        ErrorBoxCatcher catcher;
+        Click(Form().Button9);
+        std::vector<QString> texts;
+        for (const ShownBox& box : catcher.Boxes()) texts.push_back(box.text);
+        return texts;
+    }
+
     TempDir work_;
     std::unique_ptr<TForm1> form_;
 };

@@ -11,13 +11,6 @@
 namespace zorvant::e2e {
 namespace {
 
-std::filesystem::path FreshFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zorvant-e2e-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder from " + pattern);
-    return pattern;
-}
-
 // xdotool sleeps between pointer moves, so that the game handles each move on its own.
 constexpr const char* kMovePause = "0.004";
 
@@ -27,6 +20,11 @@ std::filesystem::path ProgramFolder() {
     const char* chosen = std::getenv("ZORVANT_E2E_BIN_DIR");
     if (chosen != nullptr && *chosen != '\0') return chosen;
     return ZORVANT_BIN_DIR;
+}
+
+bool PlayInPlace() {
+    const char* chosen = std::getenv("ZORVANT_E2E_IN_PLACE");
+    return chosen != nullptr && std::string(chosen) == "1";
 }
 
 const ControlPlace& LevelButton(int level) {
@@ -56,9 +54,12 @@ const char* VerdictName(Verdict verdict) {
     return "no verdict";
 }
 
-GameWindow::GameWindow(const std::filesystem::path& bin_dir) : folder_(FreshFolder()) {
-    for (const char* program : {"zorvant", "opensees.exe"}) {
-        std::filesystem::copy_file(bin_dir / program, folder_ / program);
+GameWindow::GameWindow(const std::filesystem::path& bin_dir, bool in_place)
+    : folder_(in_place ? bin_dir : std::filesystem::path(scratch_.path())) {
+    if (!in_place) {
+        for (const char* program : {"zorvant", "opensees.exe"}) {
+            std::filesystem::copy_file(bin_dir / program, folder_ / program);
+        }
     }
     // Started from its own folder, as a player starts it; Qt on the real X display, unscaled.
     game_ = ChildProcess({(folder_ / "zorvant").string()}, folder_,
@@ -81,8 +82,6 @@ GameWindow::GameWindow(const std::filesystem::path& bin_dir) : folder_(FreshFold
 
 GameWindow::~GameWindow() {
     game_.Stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 void GameWindow::Click(const ControlPlace& control) {

@@ -11,6 +11,7 @@
 #include "tests/e2e/harness/child_process.h"
 #include "tests/e2e/harness/screen.h"
 #include "tests/e2e/harness/strokes.h"
+#include "tests/support/temp_dir.h"
 
 namespace zorvant::e2e {
 
@@ -64,18 +65,25 @@ inline constexpr const char* kErrorBoxTitle = "zorvant";
 // game folder, say), otherwise the build's bin/.
 std::filesystem::path ProgramFolder();
 
+// ZORVANT_E2E_IN_PLACE=1 plays the programs where they are (an installed, read-only folder) instead
+// of copies in a fresh folder.
+bool PlayInPlace();
+
 class GameWindow {
 public:
-    // Copies zorvant and opensees.exe from bin_dir into a fresh folder, starts the game there and
-    // waits until its window is mapped.
-    explicit GameWindow(const std::filesystem::path& bin_dir);
+    // Copies zorvant and opensees.exe from bin_dir into a fresh folder (or, in place, takes bin_dir
+    // itself), starts the game from that folder and waits until its window is mapped.
+    explicit GameWindow(const std::filesystem::path& bin_dir, bool in_place = PlayInPlace());
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
     const std::string& WindowId() const { return window_id_; }
     const WindowGeometry& Geometry() const { return geometry_; }
+    // Where the played zorvant and opensees.exe are.
     const std::filesystem::path& Folder() const { return folder_; }
+    // A fresh folder of the test's own, removed with the window.
+    std::filesystem::path Scratch() const { return scratch_.path(); }
     int Pid() const { return game_.Pid(); }
     bool Running() { return game_.Running(); }
 
@@ -115,6 +123,7 @@ public:
     long ResidentKib() const;
 
 private:
+    test_support::TempDir scratch_{"zorvant-e2e"};
     std::filesystem::path folder_;
     ChildProcess game_;
     std::string window_id_;
