@@ -3,10 +3,12 @@
 
 namespace fem {
 
-DofNumbering::DofNumbering(const Model& model) : equations_(model.Nodes().size() * kDofsPerNode, 0) {
+DofNumbering::DofNumbering(const Model& model, const std::vector<bool>& node_at_rest)
+    : equations_(model.Nodes().size() * kDofsPerNode, 0) {
     for (std::size_t n = 0; n < model.Nodes().size(); ++n) {
+        const bool at_rest = n < node_at_rest.size() && node_at_rest[n];
         for (int d = 0; d < kDofsPerNode; ++d) {
-            if (model.Nodes()[n].fixed[static_cast<std::size_t>(d)]) equations_[n * kDofsPerNode + static_cast<std::size_t>(d)] = kConstrained;
+            if (at_rest || model.Nodes()[n].fixed[static_cast<std::size_t>(d)]) equations_[n * kDofsPerNode + static_cast<std::size_t>(d)] = kConstrained;
         }
     }
     for (const LoadPattern& pattern : model.Patterns()) {

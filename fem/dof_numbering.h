@@ -1,4 +1,5 @@
-// Equation numbers of the free DOFs ("constraints Plain": fixed and imposed DOFs are left out).
+// Equation numbers of the free DOFs ("constraints Plain": fixed and imposed DOFs are left out, and so
+// are the DOFs of parts that stay at rest).
 #pragma once
 
 #include <cstddef>
@@ -17,9 +18,10 @@ class DofNumbering {
 public:
     static constexpr int kConstrained = -1;
 
-    explicit DofNumbering(const Model& model);
+    // node_at_rest (by node index, or empty): nodes whose DOFs get no equation either.
+    explicit DofNumbering(const Model& model, const std::vector<bool>& node_at_rest = {});
 
-    // kConstrained for a fixed or imposed DOF.
+    // kConstrained for a fixed, imposed or resting DOF.
     int Equation(std::size_t node, int dof) const { return equations_[node * kDofsPerNode + static_cast<std::size_t>(dof)]; }
     std::size_t Count() const { return owners_.size(); }
     DofRef Owner(int equation) const { return owners_[static_cast<std::size_t>(equation)]; }

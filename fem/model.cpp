@@ -121,6 +121,25 @@ bool Model::RemovePattern(int tag) {
     return true;
 }
 
+NodeVector Model::AppliedLoad(std::size_t node, double time) const {
+    NodeVector load = NodeVector::Zero();
+    for (const LoadPattern& pattern : patterns_) {
+        for (const NodalLoad& nodal : pattern.loads) {
+            if (nodal.node == node) load += pattern.FactorOf(nodal.constant, time) * nodal.forces;
+        }
+    }
+    return load;
+}
+
+Eigen::VectorXd Model::ElementForces(const Element& element) const {
+    const auto element_nodes = element.Nodes();
+    Eigen::VectorXd displacements(static_cast<Eigen::Index>(element_nodes.size() * kDofsPerNode));
+    for (std::size_t i = 0; i < element_nodes.size(); ++i) {
+        displacements.segment<kDofsPerNode>(static_cast<Eigen::Index>(i * kDofsPerNode)) = nodes_[element_nodes[i]].displacement;
+    }
+    return element.ResistingForce(displacements);
+}
+
 void Model::AddEqualDof(const EqualDof& tie) {
     const auto tag = [this](std::size_t node) { return std::to_string(nodes_.at(node).tag); };
     if (tie.retained >= nodes_.size() || tie.constrained >= nodes_.size()) throw FemError("node index out of range");

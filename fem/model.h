@@ -112,6 +112,11 @@ public:
     // Shared by the model's shell elements while they are being defined.
     ShellStiffnessCache& ShellCache() { return shell_cache_; }
 
+    // The sum of the patterns' loads on the node at the pseudo-time (OpenSees's "unbalance").
+    NodeVector AppliedLoad(std::size_t node, double time) const;
+    // The element's resisting forces for the nodes' current displacements, global axes, node by node.
+    Eigen::VectorXd ElementForces(const Element& element) const;
+
     // Pseudo-time of the last converged step.
     double Time() const { return time_; }
     void SetTime(double time) { time_ = time; }

@@ -1,71 +1,102 @@
-// Result lines: time first when asked, then each node's DOFs in the given order, single blanks, LF.
+// Node responses read from the model's converged state, written per step or kept as an envelope.
 #include "fem/node_recorder.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-#include <system_error>
-
-#include "fem/fem_error.h"
-#include "fem/number_output.h"
+#include <cmath>
 
 namespace fem {
 
 namespace {
 
-// Relative names are taken from the working directory of the moment, as fopen takes them.
-std::filesystem::path Location(const std::string& file_name) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(file_name, error);
-    return (error ? std::filesystem::path(file_name) : absolute).lexically_normal();
+RecorderFileSettings FileSettings(const NodeRecorderSettings& settings) {
+    return {settings.file, settings.csv, settings.close_on_write, settings.precision};
 }
 
 }  // namespace
 
-NodeRecorder::NodeRecorder(NodeRecorderSettings settings)
-    : settings_(std::move(settings)), location_(Location(settings_.file)) {
-    file_.reset(std::fopen(settings_.file.c_str(), "wb"));
-    if (!file_) {
-        const int error = errno;
-        throw FemError("cannot create file \"" + settings_.file + "\": " + std::strerror(error));
-    }
-    struct stat status {};
-    if (::fstat(::fileno(file_.get()), &status) == 0) {
-        device_ = status.st_dev;
-        inode_ = status.st_ino;
-    }
-}
-
-bool NodeRecorder::WritesTo(const std::string& file_name) const {
-    if (Location(file_name) == location_) return true;
-    struct stat status {};
-    return inode_ != 0 && ::stat(file_name.c_str(), &status) == 0 && status.st_dev == device_ && status.st_ino == inode_;
-}
-
-std::string NodeRecorder::Line(const Model& model) const {
-    std::string line;
-    line.reserve(16 * (1 + settings_.nodes.size() * settings_.dofs.size()));
-    const auto append = [&](double value) {
-        if (!line.empty()) line += ' ';
-        AppendNumber(line, value, settings_.precision);
-    };
-    if (settings_.with_time) append(model.Time());
-    for (const std::size_t index : settings_.nodes) {
+std::vector<double> NodeResponseReader::Values(const Model& model) {
+    std::vector<double> values;
+    values.reserve(nodes_.size() * dofs_.size());
+    if (previous_.size() != nodes_.size()) previous_.assign(nodes_.size(), NodeVector::Zero());
+    for (std::size_t k = 0; k < nodes_.size(); ++k) {
+        const std::size_t index = nodes_[k];
         const Node& node = model.Nodes()[index];
-        const NodeVector& values = settings_.response == NodeResponse::Displacement ? node.displacement : node.reaction;
-        for (const int dof : settings_.dofs) append(values(dof));
+        NodeVector response;
+        switch (response_) {
+            case NodeResponse::Displacement: response = node.displacement; break;
+            case NodeResponse::Reaction: response = node.reaction; break;
+            case NodeResponse::IncrementalDisplacement: response = node.displacement - previous_[k]; break;
+            case NodeResponse::Unbalance: response = model.AppliedLoad(index, model.Time()); break;
+        }
+        previous_[k] = node.displacement;
+        for (const int dof : dofs_) values.push_back(response(dof));
     }
-    return line;
+    return values;
 }
+
+NodeRecorder::NodeRecorder(NodeRecorderSettings settings)
+    : settings_(std::move(settings)), file_(FileSettings(settings_)), reader_(settings_) {}
 
 void NodeRecorder::Record(const Model& model) {
-    std::string line = Line(model);
-    line += '\n';
-    if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() || std::fflush(file_.get()) != 0) {
-        const int error = errno;
-        throw FemError("cannot write to file \"" + settings_.file + "\": " + std::strerror(error));
+    std::vector<double> line;
+    if (settings_.with_time) line.push_back(model.Time());
+    const std::vector<double> values = reader_.Values(model);
+    line.insert(line.end(), values.begin(), values.end());
+    file_.Append(line);
+}
+
+EnvelopeNodeRecorder::EnvelopeNodeRecorder(NodeRecorderSettings settings)
+    : settings_(std::move(settings)), file_(FileSettings(settings_)), reader_(settings_) {}
+
+EnvelopeNodeRecorder::~EnvelopeNodeRecorder() {
+    try {
+        Close();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor cannot report; Close() reports when called
     }
+}
+
+void EnvelopeNodeRecorder::Record(const Model& model) {
+    const std::vector<double> values = reader_.Values(model);
+    const double time = model.Time();
+    bool grew = minimum_.empty();
+    if (minimum_.empty()) {
+        for (const double value : values) {
+            minimum_.push_back({value, time});
+            maximum_.push_back({value, time});
+            absolute_.push_back({std::abs(value), time});
+        }
+    } else {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const double value = values[i];
+            if (value < minimum_[i].value) {
+                minimum_[i] = {value, time};
+                grew = true;
+            } else if (value > maximum_[i].value) {
+                maximum_[i] = {value, time};
+                grew = true;
+            }
+            if (std::abs(value) > absolute_[i].value) absolute_[i] = {std::abs(value), time};
+        }
+    }
+    if (grew && settings_.close_on_write) file_.Replace(Lines());
+}
+
+std::vector<std::vector<double>> EnvelopeNodeRecorder::Lines() const {
+    std::vector<std::vector<double>> lines;
+    for (const auto* row : {&minimum_, &maximum_, &absolute_}) {
+        std::vector<double> line;
+        for (const Extreme& extreme : *row) {
+            if (settings_.with_time) line.push_back(extreme.time);
+            line.push_back(extreme.value);
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void EnvelopeNodeRecorder::Close() {
+    if (closed_) return;
+    closed_ = true;
+    if (!minimum_.empty()) file_.Replace(Lines());
 }
 
 }  // namespace fem

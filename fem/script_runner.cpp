@@ -47,7 +47,8 @@ void ReportScriptError(Tcl_Interp* interp, const std::string& script_name, std::
     if (first_break != std::string::npos) messages << trace.substr(first_break + 1) << '\n';
 }
 
-int Run(const std::string& script_name, const std::function<int(Tcl_Interp*)>& evaluate, std::ostream& messages) {
+int Run(const std::string& script_name, const std::function<int(Tcl_Interp*)>& evaluate, std::ostream& messages,
+        const std::function<void(const Model&)>& inspect = {}) {
     InterpPtr interp(Tcl_CreateInterp());
     // The script must run even where Tcl's library scripts are not installed.
     if (Tcl_Init(interp.get()) != TCL_OK) Tcl_ResetResult(interp.get());
@@ -77,7 +78,13 @@ int Run(const std::string& script_name, const std::function<int(Tcl_Interp*)>& e
         status = kExitAnalysisFailed;
     }
     // Recorders close before the interpreter goes, so every file is complete when the program ends.
-    session.recorders.clear();
+    try {
+        session.CloseRecorders();
+    } catch (const std::exception& error) {
+        messages << "Error in " << script_name << ": " << error.what() << '\n';
+        if (status == kExitSuccess) status = kExitScriptError;
+    }
+    if (inspect) inspect(session.model);
     return status;
 }
 
@@ -116,12 +123,14 @@ int RunScriptFile(const std::string& path, std::ostream& messages) {
                [&resolved](Tcl_Interp* interp) { return Tcl_EvalFile(interp, resolved.c_str()); }, messages);
 }
 
-int RunScriptText(const std::string& script, std::ostream& messages) {
+int RunScriptText(const std::string& script, std::ostream& messages) { return RunScriptText(script, messages, {}); }
+
+int RunScriptText(const std::string& script, std::ostream& messages, const std::function<void(const Model&)>& inspect) {
     return Run("the script",
                [&script](Tcl_Interp* interp) {
                    return Tcl_EvalEx(interp, script.data(), static_cast<int>(script.size()), TCL_EVAL_GLOBAL);
                },
-               messages);
+               messages, inspect);
 }
 
 }  // namespace fem

@@ -1,8 +1,11 @@
 // Runs a solver script in an embedded Tcl interpreter that knows the solver's commands.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
+
+#include "fem/model.h"
 
 namespace fem {
 
@@ -21,5 +24,9 @@ int RunScriptFile(const std::string& path, std::ostream& messages);
 
 // The same for script text given directly.
 int RunScriptText(const std::string& script, std::ostream& messages);
+
+// The same, handing the model the script built to `inspect` before the interpreter goes (the
+// benchmarks look at its stiffness matrix).
+int RunScriptText(const std::string& script, std::ostream& messages, const std::function<void(const Model&)>& inspect);
 
 }  // namespace fem

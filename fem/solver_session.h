@@ -8,7 +8,7 @@
 
 #include "fem/analysis_options.h"
 #include "fem/model.h"
-#include "fem/node_recorder.h"
+#include "fem/recorder.h"
 
 namespace fem {
 
@@ -17,19 +17,40 @@ struct SolverSession {
 
     // "wipe": a fresh model, no recorders, no analysis. Failures seen so far still count.
     void Wipe() {
+        CloseRecorders();
         model_defined = false;
         model = Model();
-        recorders.clear();
         analysis = AnalysisOptions();
         latest_pattern.reset();
         in_pattern_body = false;
         reported_reactions.clear();
     }
 
+    // Every recorder writes the model's converged state; reaction recorders make the reactions current.
+    void RecordAll() {
+        for (const auto& recorder : recorders) {
+            recorder->Record(model);
+            if (recorder->ComputesReactions()) TakeReactions();
+        }
+    }
+
+    // What "reactions" does: nodeReaction reports the reactions of this moment from now on.
+    void TakeReactions() {
+        reported_reactions.clear();
+        for (const Node& node : model.Nodes()) reported_reactions.push_back(node.reaction);
+    }
+
+    // Completes every file and ends the recorders, also when one of them fails.
+    void CloseRecorders() {
+        auto closing = std::move(recorders);
+        recorders.clear();
+        for (const auto& recorder : closing) recorder->Close();
+    }
+
     std::ostream& messages;
     bool model_defined = false;
     Model model;
-    std::vector<std::unique_ptr<NodeRecorder>> recorders;
+    std::vector<std::unique_ptr<Recorder>> recorders;
     AnalysisOptions analysis;
     std::optional<int> latest_pattern;           // tag of the pattern defined last: where a plain load goes
     bool in_pattern_body = false;                // while a pattern's body runs

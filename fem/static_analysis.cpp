@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fem/dof_numbering.h"
+#include "fem/model_parts.h"
 #include "fem/number_output.h"
 #include "fem/stiffness_matrix.h"
 
@@ -47,6 +48,54 @@ void ReportLoose(const Model& model, const DofNumbering& numbering, const std::v
     }
     if (loose.size() > kNamed) messages << "\n  and " << loose.size() - kNamed << " more";
     messages << "\nAdd supports or connect that part to the supported structure. Nothing was computed.\n";
+}
+
+std::string ElementWords(const Model& model, std::size_t element) {
+    const Element& e = *model.Elements()[element];
+    std::string words = "element " + std::to_string(e.Tag()) + " (" + e.TypeName() + ", nodes";
+    for (const std::size_t node : e.Nodes()) words += " " + std::to_string(model.Nodes()[node].tag);
+    return words + ")";
+}
+
+void ReportFault(const Model& model, const DofNumbering& numbering, const FactorisationResult& result,
+                 std::ostream& messages) {
+    switch (result.fault) {
+        case StiffnessFault::None: return;
+        case StiffnessFault::Loose: ReportLoose(model, numbering, result.loose, messages); return;
+        case StiffnessFault::NotFinite:
+            messages << "analyze: the stiffness matrix is not a finite number";
+            if (result.element < model.Elements().size()) {
+                messages << " in " << ElementWords(model, result.element)
+                         << ": its material or section values are too large (or not numbers) for the arithmetic";
+            } else {
+                const DofRef owner = numbering.Owner(result.loose.front().equation);
+                messages << " at " << NodeWords(model.Nodes()[owner.node]) << ", " << DofWords(owner.dof)
+                         << ": the stiffnesses of its elements add up beyond the largest number the arithmetic holds";
+            }
+            messages << ". Use values of a sensible size. Nothing was computed.\n";
+            return;
+        case StiffnessFault::IllConditioned: {
+            const DofRef owner = numbering.Owner(result.loose.front().equation);
+            messages << "analyze: the stiffness matrix is too ill-conditioned to solve accurately: at "
+                     << NodeWords(model.Nodes()[owner.node]) << ", " << DofWords(owner.dof)
+                     << " the elimination lost every significant digit, because " << ElementWords(model, result.element)
+                     << " is " << FormatNumber(result.contrast) << " times as stiff as "
+                     << ElementWords(model, result.soft_element)
+                     << " in the same connected part. Bring their stiffnesses closer together. Nothing was computed.\n";
+            return;
+        }
+    }
+}
+
+void ReportResting(const RestingParts& resting, std::ostream& messages) {
+    if (resting.parts == 0) return;
+    const auto plural = [](std::size_t count, const char* one, const char* many) {
+        return std::to_string(count) + " " + (count == 1 ? one : many);
+    };
+    messages << "analyze: " << plural(resting.parts, "part", "parts") << " of the model ("
+             << plural(resting.elements, "element", "elements") << ", " << plural(resting.nodes, "node", "nodes")
+             << (resting.parts == 1 ? ") carries" : ") carry")
+             << " no load and no imposed displacement, so it stays at rest: its displacements are 0.\n";
 }
 
 // Sum over the patterns of their loads and imposed values at the given pseudo-time.
@@ -170,7 +219,7 @@ private:
         return 0.0;
     }
 
-    bool Reform() { return factor_.Factorise(model_).empty(); }
+    bool Reform() { return factor_.Factorise(model_).Succeeded(); }
 
     const Model& model_;
     const DofNumbering& numbering_;
@@ -203,24 +252,32 @@ void Commit(Model& model, const Eigen::VectorXd& displacements, const Eigen::Vec
 
 int RunStaticAnalysis(Model& model, const AnalysisOptions& options, int steps, std::ostream& messages,
                       const std::function<void()>& on_converged_step) {
-    // 1. Number the free DOFs; fixed and imposed ones carry no equation.
-    const DofNumbering numbering(model);
+    // 1. Connected parts that nothing loads stay at rest and are left out of the system.
+    const RestingParts resting = FindRestingParts(model);
+    ReportResting(resting, messages);
 
-    // 2. Assemble the stiffness of the free DOFs and factorise it; a loose DOF stops here.
+    // 2. Number the free DOFs; fixed, imposed and resting ones carry no equation.
+    const DofNumbering numbering(model, resting.node_at_rest);
+
+    // 3. Assemble the stiffness of the free DOFs and factorise it; a loose part or a stiffness that
+    //    cannot be solved stops here.
     FactorisedStiffness factor(model, numbering);
-    const std::vector<LooseEquation> loose = factor.Factorise(model);
-    if (!loose.empty()) {
-        ReportLoose(model, numbering, loose, messages);
+    const FactorisationResult factorised = factor.Factorise(model);
+    if (!factorised.Succeeded()) {
+        ReportFault(model, numbering, factorised, messages);
         return kAnalysisUnstable;
     }
 
-    // 3. Each load step: advance the pseudo-time, impose displacements, iterate to equilibrium, commit, record.
+    // 4. Each load step: advance the pseudo-time, impose displacements, iterate to equilibrium, commit, record.
     StepSolver solver(model, numbering, factor, options, messages);
     const double increment = *options.load_increment;
     for (int step = 1; step <= steps; ++step) {
         const double time = model.Time() + increment;
         const StepTargets targets = TargetsAt(model, time);
         Eigen::VectorXd displacements = CommittedDisplacements(model);
+        for (std::size_t n = 0; n < resting.node_at_rest.size(); ++n) {
+            if (resting.node_at_rest[n]) displacements.segment<kDofsPerNode>(static_cast<Eigen::Index>(n * kDofsPerNode)).setZero();
+        }
         for (const auto& [index, value] : targets.imposed) displacements(static_cast<Eigen::Index>(index)) = value;
 
         if (!solver.Solve(displacements, targets.forces)) {

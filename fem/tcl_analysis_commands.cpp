@@ -120,9 +120,8 @@ int AnalyzeCommand(SolverSession& session, const CommandArgs& args) {
     if (steps < 1) throw FemError("argument 1 (number of steps): expected at least 1 but got " + std::to_string(steps));
     // Until the constraint handlers impose equalDOF ties, a model with ties is refused rather than solved wrongly.
     if (!session.model.EqualDofs().empty()) throw FemError("equalDOF ties are not yet imposed by the analysis");
-    const int result = RunStaticAnalysis(session.model, session.analysis, steps, session.messages, [&session] {
-        for (const auto& recorder : session.recorders) recorder->Record(session.model);
-    });
+    const int result =
+        RunStaticAnalysis(session.model, session.analysis, steps, session.messages, [&session] { session.RecordAll(); });
     if (result < 0) session.analysis_failed = true;
     args.SetResult(result);
     return TCL_OK;

@@ -1,8 +1,11 @@
-// recorder Node.
+// recorder Node, recorder EnvelopeNode, recorder Element, and record.
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "fem/element_recorder.h"
 #include "fem/fem_error.h"
+#include "fem/node_recorder.h"
 #include "fem/tcl_command.h"
 
 namespace fem {
@@ -10,8 +13,11 @@ namespace fem {
 namespace {
 
 constexpr std::string_view kUsage =
-    "recorder Node -file name ?-time? ?-precision n? (-node n1 n2 ... | -nodeRange first last) -dof d1 d2 ... "
-    "disp|reaction";
+    "recorder Node|EnvelopeNode (-file name | -fileCSV name) ?-time? ?-precision n? ?-closeOnWrite? "
+    "(-node n1 n2 ... | -nodeRange first last) -dof d1 d2 ... disp|reaction|incrDisp|unbalance";
+constexpr std::string_view kElementUsage =
+    "recorder Element (-file name | -fileCSV name) ?-time? ?-precision n? ?-closeOnWrite? "
+    "(-ele e1 e2 ... | -eleRange first last) forces";
 
 bool IsInteger(const CommandArgs& args, std::size_t index) {
     int value = 0;
@@ -27,9 +33,10 @@ std::size_t IntegerList(const CommandArgs& args, std::size_t index, std::string_
 // Two recorders on one file would overwrite each other's lines; wipe ends the recorders and frees their files.
 void RequireFileOfItsOwn(const SolverSession& session, const std::string& file_name) {
     for (const auto& recorder : session.recorders) {
-        if (!recorder->WritesTo(file_name)) continue;
+        const RecorderFile& file = recorder->File();
+        if (!file.WritesTo(file_name)) continue;
         std::string message = "-file \"" + file_name + "\": another recorder already writes to this file";
-        if (recorder->FileName() != file_name) message += " (named \"" + recorder->FileName() + "\" there)";
+        if (file.FileName() != file_name) message += " (named \"" + file.FileName() + "\" there)";
         throw FemError(message + "; give each recorder a file of its own");
     }
 }
@@ -45,11 +52,15 @@ int NodeRecorderCommand(SolverSession& session, const CommandArgs& args) {
     if (args.Size() < 3) throw FemError(std::string("wrong number of arguments, expected: ") + std::string(kUsage));
     while (i < last) {
         const std::string_view option = args.Word(i);
-        if (option == "-file") {
-            args.Require(i + 1, "file name after -file");
+        if (option == "-file" || option == "-fileCSV" || option == "-csv") {
+            args.Require(i + 1, "file name after " + std::string(option));
             settings.file = std::string(args.Word(i + 1));
+            settings.csv = option != "-file";
             has_file = true;
             i += 2;
+        } else if (option == "-closeOnWrite") {
+            settings.close_on_write = true;
+            ++i;
         } else if (option == "-time") {
             settings.with_time = true;
             ++i;
@@ -93,14 +104,21 @@ int NodeRecorderCommand(SolverSession& session, const CommandArgs& args) {
             throw FemError("unknown option \"" + std::string(option) + "\", expected: " + std::string(kUsage));
         }
     }
-    if (i != last) throw FemError("the response type (disp or reaction) is missing at the end, expected: " + std::string(kUsage));
+    if (i != last) {
+        throw FemError("the response type (disp, reaction, incrDisp or unbalance) is missing at the end, expected: " +
+                       std::string(kUsage));
+    }
     const std::string_view response = args.Word(last);
     if (response == "disp") {
         settings.response = NodeResponse::Displacement;
     } else if (response == "reaction") {
         settings.response = NodeResponse::Reaction;
+    } else if (response == "incrDisp") {
+        settings.response = NodeResponse::IncrementalDisplacement;
+    } else if (response == "unbalance") {
+        settings.response = NodeResponse::Unbalance;
     } else {
-        throw FemError("unknown response \"" + std::string(response) + "\", expected disp or reaction");
+        throw FemError("unknown response \"" + std::string(response) + "\", expected disp, reaction, incrDisp or unbalance");
     }
     if (!has_file) throw FemError("-file is missing, expected: " + std::string(kUsage));
     if (!has_nodes) throw FemError("no nodes given: use -node or -nodeRange");
@@ -111,21 +129,101 @@ int NodeRecorderCommand(SolverSession& session, const CommandArgs& args) {
         settings.dofs.push_back(dof - 1);
     }
     RequireFileOfItsOwn(session, settings.file);
-    session.recorders.push_back(std::make_unique<NodeRecorder>(std::move(settings)));
+    if (args.Word(1) == "EnvelopeNode") {
+        session.recorders.push_back(std::make_unique<EnvelopeNodeRecorder>(std::move(settings)));
+    } else {
+        session.recorders.push_back(std::make_unique<NodeRecorder>(std::move(settings)));
+    }
+    return TCL_OK;
+}
+
+int ElementRecorderCommand(SolverSession& session, const CommandArgs& args) {
+    ElementRecorderSettings settings;
+    bool has_file = false;
+    const std::size_t last = args.Size() - 1;
+    if (args.Size() < 3) throw FemError(std::string("wrong number of arguments, expected: ") + std::string(kElementUsage));
+    std::size_t i = 2;
+    while (i < last) {
+        const std::string_view option = args.Word(i);
+        if (option == "-file" || option == "-fileCSV" || option == "-csv") {
+            args.Require(i + 1, "file name after " + std::string(option));
+            settings.file.file = std::string(args.Word(i + 1));
+            settings.file.csv = option != "-file";
+            has_file = true;
+            i += 2;
+        } else if (option == "-closeOnWrite") {
+            settings.file.close_on_write = true;
+            ++i;
+        } else if (option == "-time") {
+            settings.with_time = true;
+            ++i;
+        } else if (option == "-precision") {
+            settings.file.precision = args.Integer(i + 1, "significant digits after -precision");
+            if (settings.file.precision < 1 || settings.file.precision > 30) {
+                throw FemError("argument " + std::to_string(i + 1) +
+                               " (significant digits after -precision): expected 1 to 30 but got " +
+                               std::to_string(settings.file.precision));
+            }
+            i += 2;
+        } else if (option == "-ele") {
+            const std::size_t end = IntegerList(args, i + 1, "element tag after -ele", settings.elements);
+            if (end == i + 1) throw FemError("argument " + std::to_string(i + 1) + " (element tag after -ele): expected at least one element tag");
+            i = end;
+        } else if (option == "-eleRange") {
+            const int first = args.Integer(i + 1, "first element tag after -eleRange");
+            const int final_tag = args.Integer(i + 2, "last element tag after -eleRange");
+            if (final_tag < first) {
+                throw FemError("-eleRange " + std::to_string(first) + " " + std::to_string(final_tag) +
+                               ": the last element tag is smaller than the first");
+            }
+            const std::size_t before = settings.elements.size();
+            for (const auto& element : session.model.Elements()) {
+                if (element->Tag() >= first && element->Tag() <= final_tag) settings.elements.push_back(element->Tag());
+            }
+            std::sort(settings.elements.begin() + static_cast<std::ptrdiff_t>(before), settings.elements.end());
+            if (settings.elements.size() == before) {
+                throw FemError("-eleRange " + std::to_string(first) + " " + std::to_string(final_tag) +
+                               ": there is no element with a tag in this range");
+            }
+            i += 3;
+        } else {
+            throw FemError("unknown option \"" + std::string(option) + "\", expected: " + std::string(kElementUsage));
+        }
+    }
+    if (i != last) throw FemError("the response type (forces) is missing at the end, expected: " + std::string(kElementUsage));
+    const std::string_view response = args.Word(last);
+    if (response != "forces" && response != "force" && response != "globalForce" && response != "globalForces") {
+        throw FemError("unknown element response \"" + std::string(response) + "\", expected forces");
+    }
+    if (!has_file) throw FemError("-file is missing, expected: " + std::string(kElementUsage));
+    if (settings.elements.empty()) throw FemError("no elements given: use -ele or -eleRange");
+    for (const int tag : settings.elements) session.model.ElementByTag(tag);
+    RequireFileOfItsOwn(session, settings.file.file);
+    session.recorders.push_back(std::make_unique<ElementRecorder>(std::move(settings)));
     return TCL_OK;
 }
 
 int RecorderCommand(SolverSession& session, const CommandArgs& args) {
     RequireModel(session);
     args.Require(1, "recorder type");
-    if (args.Word(1) == "Node") return NodeRecorderCommand(session, args);
-    throw FemError("unknown recorder type \"" + std::string(args.Word(1)) + "\", expected Node");
+    const std::string_view type = args.Word(1);
+    if (type == "Node" || type == "EnvelopeNode") return NodeRecorderCommand(session, args);
+    if (type == "Element") return ElementRecorderCommand(session, args);
+    throw FemError("unknown recorder type \"" + std::string(type) + "\", expected Node, EnvelopeNode or Element");
+}
+
+// Every recorder writes the present state once more, as after a converged step.
+int RecordCommand(SolverSession& session, const CommandArgs& args) {
+    args.ExpectArguments(0, 0, "record");
+    session.RecordAll();
+    return TCL_OK;
 }
 
 }  // namespace
 
 void RegisterRecorderCommands(Tcl_Interp* interp, SolverSession& session) {
     Register<RecorderCommand>(interp, session, "recorder");
+    Register<RecordCommand>(interp, session, "record");
 }
 
 }  // namespace fem

@@ -20,13 +20,13 @@ shift || true
 # and the font the window is laid out in.
 game_packages=(
   g++ make cmake pkg-config
-  qt6-base-dev tcl-dev libeigen3-dev
+  qt6-base-dev tcl-dev libeigen3-dev libsuitesparse-dev
   fonts-liberation
 )
 # Everything else ./run-tests uses: test and benchmark libraries, the virtual display and X tools of
 # the end-to-end suite, clang for the fuzzers and the lint gate, the Debian packaging tools.
 qa_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsuitesparse-dev
   locales-all
   xvfb xauth xdotool imagemagick x11-utils
   clang libclang-rt-14-dev clang-tidy cppcheck

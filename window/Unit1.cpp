@@ -15,7 +15,7 @@
 #include "solver/result_files.h"
 #include "solver/solver_process.h"
 #include "solver/solver_script.h"
-#include "window/analysis_values.h"
+#include "solver/analysis_values.h"
 #include "window/event_guard.h"
 #include "window/form_builder.h"
 #include "window/form_button.h"

@@ -154,6 +154,82 @@ TEST(GameBoard, BlocksTouchingAtOneCornerAreWeakButStillSolve) {
     EXPECT_GT(corner_max, 5.0 * straight_max) << "a single corner node is a weak hinge";
 }
 
+// Level 1's winning beam, six cells deep, from the support cells to the loaded cells.
+bool DeepBeam(int col, int row) { return col >= 7 && col <= 45 && row >= 19 && row <= 24; }
+
+using Cells = std::vector<std::pair<int, int>>;  // (column, row)
+
+bool Among(const Cells& cells, int col, int row) {
+    return std::find(cells.begin(), cells.end(), std::pair{col, row}) != cells.end();
+}
+
+struct StrayCase {
+    const char* name;
+    Cells cells;
+    const char* note;  // what the solver says about the parts at rest
+};
+
+TEST(GameBoard, StrayBlocksStayAtRestAndLeaveTheBeamsResultsUnchanged) {
+    const GameBoard beam = Board(1, DeepBeam);
+    test::TempDir beam_dir;
+    const test::ProcessResult beam_run = RunBoard(beam, beam_dir);
+    ASSERT_EQ(beam_run.exit_status, 0) << beam_run.standard_error;
+    ASSERT_EQ(beam_run.standard_error, "");
+    ASSERT_GT(LargestVerticalDisplacement(ReadResults(beam_dir, beam.grid.NodeCount)), 0.0);
+
+    const std::vector<StrayCase> cases = {
+        {"one block far away", {{25, 35}}, "1 part of the model (1 element, 4 nodes) carries"},
+        {"a 3 x 2 island", {{30, 31}, {31, 31}, {32, 31}, {30, 32}, {31, 32}, {32, 32}}, "1 part of the model (6 elements, 12 nodes) carries"},
+        {"two blocks touching at a corner", {{10, 30}, {11, 31}}, "1 part of the model (2 elements, 7 nodes) carries"},
+        {"a block in the board's bottom-left corner", {{1, 1}}, "1 part of the model (1 element, 4 nodes) carries"},
+        {"all four at once", {{25, 35}, {30, 31}, {31, 31}, {32, 31}, {30, 32}, {31, 32}, {32, 32}, {10, 30}, {11, 31}, {1, 1}},
+         "4 parts of the model (10 elements, 27 nodes) carry"},
+    };
+    for (const StrayCase& stray : cases) {
+        SCOPED_TRACE(stray.name);
+        const GameBoard board = Board(1, [&stray](int col, int row) { return DeepBeam(col, row) || Among(stray.cells, col, row); });
+        test::TempDir dir;
+        const test::ProcessResult run = RunBoard(board, dir);
+        EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+        EXPECT_NE(run.standard_error.find(stray.note), std::string::npos) << run.standard_error;
+        EXPECT_EQ(std::count(run.standard_error.begin(), run.standard_error.end(), '\n'), 1) << "one note";
+        // The beam's every printed digit is the same as without the stray cells.
+        for (int k = 1; k <= kResultFiles; ++k) EXPECT_EQ(test::ReadFile(ResultFile(dir, k)), test::ReadFile(ResultFile(beam_dir, k))) << "file " << k;
+        const std::vector<std::array<double, 2>> results = ReadResults(dir, board.grid.NodeCount);
+        for (const auto& [col, row] : stray.cells) {
+            const zorvant::TElementRec& element = board.grid.Elements[static_cast<std::size_t>(zorvant::ElementNumber(col, row))];
+            for (const std::int32_t node : {element.N1, element.N2, element.N3, element.N4}) {
+                EXPECT_EQ(results[static_cast<std::size_t>(node)][0], 0.0) << "ux of stray node " << node;
+                EXPECT_EQ(results[static_cast<std::size_t>(node)][1], 0.0) << "uz of stray node " << node;
+            }
+        }
+    }
+}
+
+// Loaded cells that nothing holds still fail, however much else stands on the supports.
+TEST(GameBoard, LoadedCellsThatFloatStillFail) {
+    const std::vector<std::pair<const char*, Cells>> cases = {
+        {"the empty board", {}},
+        {"a block standing beside the supports", {{7, 22}}},
+    };
+    for (const auto& floating : cases) {
+        SCOPED_TRACE(floating.first);
+        const Cells& cells = floating.second;
+        const GameBoard board = Board(1, [&cells](int col, int row) { return Among(cells, col, row); });
+        test::TempDir dir;
+        const test::ProcessResult run = RunBoard(board, dir);
+        EXPECT_EQ(run.exit_status, 3) << run.standard_error;
+        EXPECT_NE(run.standard_error.find("unstable"), std::string::npos) << run.standard_error;
+        for (int k = 1; k <= kResultFiles; ++k) {
+            ASSERT_TRUE(std::filesystem::exists(ResultFile(dir, k))) << k;
+            EXPECT_EQ(std::filesystem::file_size(ResultFile(dir, k)), 0u) << "a failed step records nothing";
+        }
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(run.standard_error, match, std::regex(R"(Loose:\n  node (\d+) at)"))) << run.standard_error;
+        EXPECT_EQ(board.grid.Nodes[static_cast<std::size_t>(std::stoi(match[1]))].Kind, zorvant::Load) << "the loose part is the loaded cells";
+    }
+}
+
 bool HasLocale(const char* name) {
     locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
     if (locale == nullptr) return false;

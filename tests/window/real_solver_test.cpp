@@ -45,6 +45,17 @@ TEST_F(RealSolverTest, ADeepBeamFromTheSupportsToTheLoadsWins) {
     ExpectNoWorkFiles();
 }
 
+TEST_F(RealSolverTest, AStrayBlockFarFromTheWinningBeamDoesNotSpoilTheWin) {
+    PaintCells(7, 45, 19, 24);
+    PaintCells(25, 25, 35, 35);
+    EXPECT_EQ(Game().BlockCount, 39 * 6 + 1);
+    const std::vector<QString> boxes = Analyse();
+    ASSERT_TRUE(boxes.empty()) << BoxTexts(boxes);
+    EXPECT_EQ(Game().ViewMode, "SHOW_RESULT");
+    EXPECT_EQ(Caption(Form().Label4), "WIN, YOUR SCORE IS 1765 !! ");
+    ExpectNoWorkFiles();
+}
+
 TEST_F(RealSolverTest, AShallowBeamLoses) {
     PaintCells(7, 45, 22, 22);
     const std::vector<QString> boxes = Analyse();

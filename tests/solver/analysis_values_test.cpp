@@ -6,7 +6,7 @@
 
 #include "common/game_error.h"
 #include "grid/grid_model.h"
-#include "window/analysis_values.h"
+#include "solver/analysis_values.h"
 
 namespace zorvant {
 namespace {

@@ -1,5 +1,5 @@
 // Largest displacement, drawing scale, verdict and the label texts built from them.
-#include "window/analysis_values.h"
+#include "solver/analysis_values.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,184 @@
+// Argument handling and output of zorvant-par; the search itself is in par_search.
+#include "optimiser/par_command.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "common/game_error.h"
+#include "common/number_text.h"
+#include "optimiser/board_file.h"
+#include "optimiser/game_check.h"
+#include "optimiser/par_search.h"
+#include "optimiser/progress_line.h"
+#include "optimiser/structure_model.h"
+
+namespace zorvant::par {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zorvant-par LEVEL [--seconds S] [--jobs N] [--seed K] [--out FILE]\n"
+    "       zorvant-par --check FILE LEVEL\n"
+    "Searches level LEVEL (1 to 5) for the winning structure with the fewest blocks, or judges the\n"
+    "board file FILE as the game would. Board files: 40 rows of 50 cells, top row first ('#' block,\n"
+    "'.' empty, 'S' support, 'L' load), then lines such as \"blocks N\", \"maxdisp D\", \"score S\".\n"
+    "  --seconds S  search for S seconds (default 60)\n"
+    "  --jobs N     N parallel restarts (default 1)\n"
+    "  --seed K     seed of the restarts (default 1)\n"
+    "  --out FILE   also write the result to FILE\n"
+    "Exit status: 0 a win, 1 game over, 2 bad input, 3 the analysis fails as in the game.\n";
+
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+int ParseLevel(const std::string& text) {
+    int level = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
+    if (error != std::errc() || end != text.data() + text.size() || level < 1 || level > kLevelCount) {
+        throw UsageError("unknown level '" + text + "': the levels are 1 to 5");
+    }
+    return level;
+}
+
+double ParseSeconds(const std::string& text) {
+    double seconds = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds <= 0.0) {
+        throw UsageError("--seconds needs a positive number of seconds, not '" + text + "'");
+    }
+    return seconds;
+}
+
+template <typename Integer>
+Integer ParseCount(const std::string& option, const std::string& text, Integer least, Integer most) {
+    Integer value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most) {
+        throw UsageError(option + " needs a whole number from " + std::to_string(least) + " to " +
+                         std::to_string(most) + ", not '" + text + "'");
+    }
+    return value;
+}
+
+// The figures lines after the board rows.
+std::string FiguresText(const GameFigures& figures, int level) {
+    std::ostringstream text;
+    text << "blocks " << figures.blocks << '\n'
+         << "maxdisp " << MaxDispText(figures.max_disp) << '\n'
+         << "score " << figures.score << '\n'
+         << "level " << level << '\n'
+         << "display " << figures.display << '\n'
+         << "verdict " << figures.verdict << '\n';
+    return text.str();
+}
+
+int Check(const std::string& path, const std::string& level_text) {
+    const int level = ParseLevel(level_text);
+    StructureModel model(level);
+    const Design design = ReadBoardFile(path, model.Level());
+    const GameFigures figures = JudgeLikeTheGame(model, design, SolverBesideExecutable());
+    std::cout << BoardRows(design, model.Level()) << FiguresText(figures, level) << std::flush;
+    return figures.win ? kExitWin : kExitGameOver;
+}
+
+std::atomic<bool> interrupted{false};
+
+extern "C" void OnInterrupt(int) { interrupted.store(true); }
+
+int Search(const SearchOptions& options, const std::string& out_path) {
+    StructureModel model(options.level);
+    // The first Ctrl-C ends the search with the best structure so far; a second one ends the program.
+    interrupted.store(false);
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+
+    ProgressLine progress(std::cerr, isatty(STDERR_FILENO) != 0);
+    const SearchResult found = FindPar(options, interrupted, progress);
+    progress.Finish();
+    if (!found.found) {
+        std::cerr << "zorvant-par: no winning structure found for level " << options.level << '\n';
+        return kExitFailed;
+    }
+    const GameFigures figures = JudgeLikeTheGame(model, found.design, SolverBesideExecutable());
+    // The in-process figure must agree with the game's to the last digit of the result files.
+    const double unit = std::pow(10.0, std::floor(std::log10(std::max(figures.max_disp, 1e-300))) - 5);
+    if (figures.blocks != found.evaluation.blocks || std::fabs(figures.max_disp - found.evaluation.max_disp) > 0.5 * unit * 1.001) {
+        std::cerr << "zorvant-par: the in-process analysis (" << found.evaluation.blocks << " blocks, MaxDisp "
+                  << MaxDispText(found.evaluation.max_disp) << ") disagrees with the game's (" << figures.blocks
+                  << " blocks, MaxDisp " << MaxDispText(figures.max_disp) << ")\n";
+        return kExitFailed;
+    }
+    std::ostringstream text;
+    text << BoardRows(found.design, model.Level()) << FiguresText(figures, options.level);
+    text << "found " << FormatFixed0(found.seconds_to_best * 10.0) << " ds into the search\n";
+    std::cout << text.str() << std::flush;
+    if (!out_path.empty()) {
+        std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
+        out << text.str();
+        out.close();
+        if (!out) {
+            std::cerr << "zorvant-par: cannot write " << out_path << '\n';
+            return kExitFailed;
+        }
+    }
+    return figures.win ? kExitWin : kExitGameOver;
+}
+
+}  // namespace
+
+int RunParCommand(const std::vector<std::string>& args) {
+    try {
+        if (args.empty()) throw UsageError("no level given");
+        if (args[0] == "--help" || args[0] == "-h") {
+            std::cout << kUsage;
+            return kExitWin;
+        }
+        if (args[0] == "--check") {
+            if (args.size() != 3) throw UsageError("--check needs a board file and a level");
+            return Check(args[1], args[2]);
+        }
+        SearchOptions options;
+        std::string out_path;
+        options.level = ParseLevel(args[0]);
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            const std::string& option = args[i];
+            if (option != "--seconds" && option != "--jobs" && option != "--seed" && option != "--out") {
+                throw UsageError("unknown option '" + option + "'");
+            }
+            if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
+            const std::string& value = args[++i];
+            if (option == "--seconds") options.seconds = ParseSeconds(value);
+            if (option == "--jobs") options.jobs = ParseCount<int>(option, value, 1, 256);
+            if (option == "--seed") options.seed = ParseCount<unsigned long long>(option, value, 0, ~0ULL);
+            if (option == "--out") out_path = value;
+        }
+        return Search(options, out_path);
+    } catch (const UsageError& error) {
+        std::cerr << "zorvant-par: " << error.what() << "\n" << kUsage;
+        return kExitBadInput;
+    } catch (const BoardFileError& error) {
+        std::cerr << "zorvant-par: " << error.what() << '\n';
+        return kExitBadInput;
+    } catch (const GameError& error) {
+        std::cerr << "zorvant-par: the game's analysis fails: " << error.what() << '\n';
+        return kExitFailed;
+    } catch (const std::exception& error) {
+        std::cerr << "zorvant-par: " << error.what() << '\n';
+        return kExitFailed;
+    }
+}
+
+}  // namespace zorvant::par

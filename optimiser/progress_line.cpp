@@ -1,0 +1,28 @@
+// In-place progress uses a carriage return and "erase to end of line"; pipes and files get whole lines.
+#include "optimiser/progress_line.h"
+
+#include <charconv>
+
+namespace zorvant::par {
+
+void ProgressLine::Show(const std::string& line, bool improvement) {
+    if (terminal_) {
+        out_ << '\r' << line << "\x1b[K" << std::flush;
+        open_ = true;
+    } else if (improvement) {
+        out_ << line << '\n' << std::flush;
+    }
+}
+
+void ProgressLine::Finish() {
+    if (open_) out_ << '\n' << std::flush;
+    open_ = false;
+}
+
+std::string SecondsText(double seconds) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed, 1);
+    return error == std::errc() ? std::string(text, end) : std::string("?");
+}
+
+}  // namespace zorvant::par

@@ -1,0 +1,33 @@
+// SIMP (solid isotropic material with penalisation) for the least material under a displacement
+// limit: density filter, adjoint sensitivities of the largest displacement, optimality-criteria update.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "optimiser/density_model.h"
+
+namespace zorvant::par {
+
+struct SimpSettings {
+    double penalty = 3.0;
+    double filter_radius = 1.5;   // in cells
+    int iterations = 60;
+    double move = 0.2;
+    double min_stiffness = 1e-4;  // the weight of an empty cell, so the board stays positive definite
+    double target = 0.0;          // the displacement to reach, a little below the level's limit
+};
+
+// Physical (filtered) densities per element, 1-based; the level's cells are 1. `keep_going`
+// is asked between iterations.
+std::vector<double> RunSimp(DensityModel& board, const SimpSettings& settings, const std::function<bool()>& keep_going);
+
+// The density filter's neighbours of every design cell and their weights (radius in cells).
+struct DensityFilter {
+    DensityFilter(const std::vector<int>& cells, double radius);
+    std::vector<double> Apply(const std::vector<double>& x) const;         // x per element -> filtered
+    std::vector<double> Transpose(const std::vector<double>& d) const;     // chain rule back to x
+    std::vector<std::vector<std::pair<int, double>>> neighbours;  // per element: (element, weight / sum)
+};
+
+}  // namespace zorvant::par
