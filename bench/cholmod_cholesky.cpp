@@ -79,8 +79,8 @@ void CholmodCholesky::Analyse(const Matrix& lower) {
     cholmod_free_factor(&lib.factor, &lib.common);
     cholmod_sparse view = View(lower);
     lib.factor = cholmod_analyze(&view, &lib.common);
-    if (lib.factor == nullptr) lib.ThrowOnFailure("analyse");
     lib.ThrowOnFailure("analyse");
+    if (lib.factor == nullptr) throw FemError("the sparse Cholesky factorisation could not analyse the stiffness matrix");
     size_ = lower.cols();
     lib.supernode_of_column.clear();
     if (lib.factor->is_super) {
@@ -135,7 +135,10 @@ void CholmodCholesky::SolveInPlace(Eigen::VectorXd& x) const {
     rhs.xtype = CHOLMOD_REAL;
     rhs.dtype = CHOLMOD_DOUBLE;
     cholmod_dense* solution = cholmod_solve(CHOLMOD_A, lib.factor, &rhs, &lib.common);
-    if (solution == nullptr) lib.ThrowOnFailure("solve with");
+    if (solution == nullptr) {
+        lib.ThrowOnFailure("solve with");
+        throw FemError("the sparse Cholesky factorisation could not solve with the stiffness matrix");
+    }
     std::copy_n(static_cast<const double*>(solution->x), x.size(), x.data());
     cholmod_free_dense(&solution, &lib.common);
 }

@@ -5,7 +5,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "fem/script_runner.h"
 #include "grid/grid_model.h"
 #include "grid/levels.h"
+#include "solver/solver_process.h"
 #include "solver/solver_script.h"
 #include "tests/support/temp_dir.h"
 
@@ -101,6 +104,24 @@ void BM_FemGameScriptFullyPaintedBoard(benchmark::State& state) {
     RunScript(state, FullyPaintedGameScript(), 3.0 * (2091 - 30));
 }
 BENCHMARK(BM_FemGameScriptFullyPaintedBoard)->Unit(benchmark::kMillisecond);
+
+// The whole process as the game runs it: the built opensees.exe started on the fully painted board's
+// CO.TCL in a work folder of its own, until it has written the 21 files and ended (wall-clock time).
+void BM_OpenseesProcessFullyPaintedBoard(benchmark::State& state) {
+    const ScratchDirectory scratch;
+    const zorvant::WorkDirectory work(std::filesystem::current_path().string());
+    std::filesystem::copy_file(std::string(ZORVANT_BIN_DIR) + "/opensees.exe", work.Plain() + "opensees.exe");
+    {
+        std::ofstream script(work.Plain() + zorvant::kScriptFileName, std::ios::binary);
+        script << FullyPaintedGameScript();
+    }
+    for (auto _ : state) {
+        zorvant::SolverProcess solver = zorvant::RunSolver(work);
+        solver.FinishWithin(std::chrono::seconds(30));
+    }
+    if (std::filesystem::file_size(work.Plain() + "node21.out") == 0) state.SkipWithError("the solver wrote no results");
+}
+BENCHMARK(BM_OpenseesProcessFullyPaintedBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same kind of script for boards of range(0) x range(0) * 4 / 5 cells.
 void BM_FemBoardScaling(benchmark::State& state) {

@@ -3,20 +3,30 @@
 
 #include <tcl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
 
+#include "fem/fem_error.h"
 #include "fem/solver_session.h"
 #include "fem/tcl_command.h"
 
 namespace fem {
 
 namespace {
+
+// Far beyond any model's script, and within what Tcl can take as one text (2^31 bytes).
+constexpr std::size_t kLargestScript = std::size_t{256} << 20;
 
 struct InterpDeleter {
     void operator()(Tcl_Interp* interp) const { Tcl_DeleteInterp(interp); }
@@ -61,27 +71,29 @@ int Run(const std::string& script_name, const std::function<int(Tcl_Interp*)>& e
     RegisterRecorderCommands(interp.get(), session);
     RegisterAnalysisCommands(interp.get(), session);
     RegisterQueryCommands(interp.get(), session);
+    RegisterOutputCommands(interp.get(), session);
 
     const int code = evaluate(interp.get());
+    std::ostream& report = session.messages;
     int status = kExitSuccess;
     if (session.exit_code) {
         status = *session.exit_code;
     } else if (code == TCL_ERROR) {
-        ReportScriptError(interp.get(), script_name, messages);
+        ReportScriptError(interp.get(), script_name, report);
         status = kExitScriptError;
     } else if (code != TCL_OK && code != TCL_RETURN) {
-        messages << "Error in " << script_name << ": break or continue outside a loop\n";
+        report << "Error in " << script_name << ": break or continue outside a loop\n";
         status = kExitScriptError;
     }
     if (status == kExitSuccess && session.analysis_failed) {
-        messages << "The analysis failed; see the messages above.\n";
+        report << "The analysis failed; see the messages above.\n";
         status = kExitAnalysisFailed;
     }
     // Recorders close before the interpreter goes, so every file is complete when the program ends.
     try {
         session.CloseRecorders();
     } catch (const std::exception& error) {
-        messages << "Error in " << script_name << ": " << error.what() << '\n';
+        report << "Error in " << script_name << ": " << error.what() << '\n';
         if (status == kExitSuccess) status = kExitScriptError;
     }
     if (inspect) inspect(session.model);
@@ -110,6 +122,57 @@ std::string ResolveScriptPath(const std::string& path) {
     return match.empty() ? path : match;
 }
 
+// The file's bytes. The path is handed to the system as it is: Tcl would convert it from its own
+// encoding first, which loses any name that is not valid UTF-8.
+std::string ReadScriptBytes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FemError("couldn't read file \"" + path + "\": " + std::strerror(errno));
+    std::string bytes;
+    std::array<char, 65536> buffer{};
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw FemError("couldn't read file \"" + path + "\": " + std::strerror(error));
+        }
+        if (count == 0) break;
+        if (bytes.size() + static_cast<std::size_t>(count) > kLargestScript) {
+            ::close(fd);
+            throw FemError("the script file \"" + path + "\" is larger than " + std::to_string(kLargestScript >> 20) + " MiB");
+        }
+        bytes.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// As Tcl's source does: the text in the system encoding up to a ^Z, "info script" naming the file,
+// and the file and line added to the error trace.
+int EvaluateScriptBytes(Tcl_Interp* interp, const std::string& path, const std::string& bytes) {
+    const auto to_utf = [](const std::string& text) {
+        Tcl_DString converted;
+        Tcl_ExternalToUtfDString(nullptr, text.data(), static_cast<int>(text.size()), &converted);
+        std::string utf(Tcl_DStringValue(&converted), static_cast<std::size_t>(Tcl_DStringLength(&converted)));
+        Tcl_DStringFree(&converted);
+        return utf;
+    };
+    const std::string script = to_utf(bytes.substr(0, bytes.find('\x1a')));
+    const std::string name = to_utf(path);
+    std::array<Tcl_Obj*, 3> info{Tcl_NewStringObj("info", -1), Tcl_NewStringObj("script", -1),
+                                 Tcl_NewStringObj(name.data(), static_cast<int>(name.size()))};
+    for (Tcl_Obj* word : info) Tcl_IncrRefCount(word);
+    Tcl_EvalObjv(interp, static_cast<int>(info.size()), info.data(), TCL_EVAL_GLOBAL);
+    for (Tcl_Obj* word : info) Tcl_DecrRefCount(word);
+    Tcl_ResetResult(interp);
+    const int code = Tcl_EvalEx(interp, script.data(), static_cast<int>(script.size()), TCL_EVAL_GLOBAL);
+    if (code == TCL_ERROR) {
+        Tcl_AppendObjToErrorInfo(interp, Tcl_ObjPrintf("\n    (file \"%s\" line %d)", name.c_str(), Tcl_GetErrorLine(interp)));
+    }
+    return code;
+}
+
 }  // namespace
 
 void InitialiseTcl(const char* program) {
@@ -117,10 +180,29 @@ void InitialiseTcl(const char* program) {
     std::call_once(once, [program] { Tcl_FindExecutable(program); });
 }
 
-int RunScriptFile(const std::string& path, std::ostream& messages) {
+int RunScriptFile(const std::string& path, std::ostream& messages) { return RunScriptFile(path, {}, messages); }
+
+int RunScriptFile(const std::string& path, const std::vector<std::string>& arguments, std::ostream& messages) {
     const std::string resolved = ResolveScriptPath(path);
+    std::string bytes;
+    try {
+        bytes = ReadScriptBytes(resolved);
+    } catch (const FemError& error) {
+        messages << "Error in \"" << path << "\": " << error.what() << '\n';
+        return kExitScriptError;
+    }
     return Run("\"" + path + "\"",
-               [&resolved](Tcl_Interp* interp) { return Tcl_EvalFile(interp, resolved.c_str()); }, messages);
+               [&](Tcl_Interp* interp) {
+                   Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+                   for (const std::string& argument : arguments) {
+                       Tcl_ListObjAppendElement(nullptr, list, Tcl_NewStringObj(argument.data(), static_cast<int>(argument.size())));
+                   }
+                   Tcl_SetVar2Ex(interp, "argv0", nullptr, Tcl_NewStringObj(path.data(), static_cast<int>(path.size())), TCL_GLOBAL_ONLY);
+                   Tcl_SetVar2Ex(interp, "argv", nullptr, list, TCL_GLOBAL_ONLY);
+                   Tcl_SetVar2Ex(interp, "argc", nullptr, Tcl_NewIntObj(static_cast<int>(arguments.size())), TCL_GLOBAL_ONLY);
+                   return EvaluateScriptBytes(interp, resolved, bytes);
+               },
+               messages);
 }
 
 int RunScriptText(const std::string& script, std::ostream& messages) { return RunScriptText(script, messages, {}); }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "fem/model.h"
 
@@ -21,6 +22,9 @@ void InitialiseTcl(const char* program);
 // kExitSuccess only when the script ran to its end without a Tcl error and no analysis failed.
 // A missing file is looked for once more ignoring letter case, as on the platform the game came from.
 int RunScriptFile(const std::string& path, std::ostream& messages);
+// The same with the script's own arguments: argv0 is the path, argv the list of arguments and argc
+// their count, as tclsh sets them.
+int RunScriptFile(const std::string& path, const std::vector<std::string>& arguments, std::ostream& messages);
 
 // The same for script text given directly.
 int RunScriptText(const std::string& script, std::ostream& messages);

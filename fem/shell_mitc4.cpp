@@ -1,5 +1,6 @@
 // ShellMITC4 after Dvorkin-Bathe (assumed transverse shear tied at the edge midpoints) with the
 // Hughes-Brezzi drilling rotation; flat geometry in the element's own basis, 2 x 2 Gauss points.
+// A warped quadrilateral is projected onto the plane of its local basis, as OpenSees does.
 #include "fem/shell_mitc4.h"
 
 #include <Eigen/Dense>
@@ -102,10 +103,41 @@ TyingStrains Tying(const PlaneCorners& p) {
     return {EdgeShear(p, 0, 1), EdgeShear(p, 3, 2), EdgeShear(p, 0, 3), EdgeShear(p, 1, 2)};
 }
 
+// Unit vectors along the natural directions xi and eta at the element's centre.
+struct CentreDirections {
+    Eigen::Vector2d xi;
+    Eigen::Vector2d eta;
+};
+
+CentreDirections NaturalDirectionsAtCentre(const PlaneCorners& p) {
+    Eigen::Vector2d xi = Eigen::Vector2d::Zero();
+    Eigen::Vector2d eta = Eigen::Vector2d::Zero();
+    for (std::size_t i = 0; i < 4; ++i) {
+        xi += kXiNode[i] * Eigen::Vector2d(p.x[i], p.y[i]);
+        eta += kEtaNode[i] * Eigen::Vector2d(p.x[i], p.y[i]);
+    }
+    return {xi.normalized(), eta.normalized()};
+}
+
+// Takes the covariant shears (along xi, eta) to the element's x, y components. This is OpenSees's
+// ShellMITC4 transformation: the inverse Jacobian built from the lengths of the natural base vectors
+// at the Gauss point but their directions at the centre. On a parallelogram the directions do not vary
+// and it is the exact inverse Jacobian; on any other shape it differs from it, and the element keeps
+// OpenSees's figures rather than the exact inverse.
+Eigen::Matrix2d ShearTransform(const Eigen::Matrix2d& jacobian, const CentreDirections& centre) {
+    const double xi_length = jacobian.row(0).norm();
+    const double eta_length = jacobian.row(1).norm();
+    Eigen::Matrix2d transform;
+    transform << eta_length * centre.eta.y(), -xi_length * centre.xi.y(),  //
+        -eta_length * centre.eta.x(), xi_length * centre.xi.x();
+    return transform / jacobian.determinant();
+}
+
 Stiffness24 LocalStiffness(const PlaneCorners& p, const SectionStiffness& section) {
     const Eigen::Matrix3d membrane = section.topLeftCorner<3, 3>();
     const double drilling_penalty = Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d>(membrane).eigenvalues().minCoeff();
     const TyingStrains tying = Tying(p);
+    const CentreDirections centre = NaturalDirectionsAtCentre(p);
     const double g = 1.0 / std::sqrt(3.0);
 
     Stiffness24 k = Stiffness24::Zero();
@@ -148,8 +180,9 @@ Stiffness24 LocalStiffness(const PlaneCorners& p, const SectionStiffness& sectio
             // Assumed covariant shear, then to Cartesian components.
             const LocalRow shear_xi = 0.5 * (1.0 - eta) * tying.xi_bottom + 0.5 * (1.0 + eta) * tying.xi_top;
             const LocalRow shear_eta = 0.5 * (1.0 - xi) * tying.eta_left + 0.5 * (1.0 + xi) * tying.eta_right;
-            b.row(6) = inverse(0, 0) * shear_xi + inverse(0, 1) * shear_eta;
-            b.row(7) = inverse(1, 0) * shear_xi + inverse(1, 1) * shear_eta;
+            const Eigen::Matrix2d shear_transform = ShearTransform(jacobian, centre);
+            b.row(6) = shear_transform(0, 0) * shear_xi + shear_transform(0, 1) * shear_eta;
+            b.row(7) = shear_transform(1, 0) * shear_xi + shear_transform(1, 1) * shear_eta;
 
             // Coefficient-based products: these fixed sizes are too small for the blocked kernels to pay off.
             const Eigen::Matrix<double, 8, 24> sb = (section * det).lazyProduct(b);
@@ -194,6 +227,7 @@ ShellMITC4::ShellMITC4(int tag, const std::array<std::size_t, 4>& nodes, const s
     : tag_(tag), nodes_(nodes), axes_(LocalBasis(corners)) {
     const PlaneCorners plane = ProjectCorners(corners, axes_);
     CheckConvex(plane);
+    for (std::size_t i = 0; i < 4; ++i) arms_[i] = axes_.transpose() * Eigen::Vector3d(plane.x[i], plane.y[i], 0.0);
     ShellStiffnessCache::Shape shape{};
     for (std::size_t i = 0; i < 4; ++i) {
         shape[2 * i] = plane.x[i];
@@ -207,8 +241,27 @@ ShellMITC4::ShellMITC4(int tag, const std::array<std::size_t, 4>& nodes, const s
     }
 }
 
+// K u, formed as K (u - r) with r the element's mean rigid motion (mean translation, mean rotation about
+// the centre of the flat element). The exact K has every rigid motion of the flat element in its null
+// space, so this is K u; but it multiplies only the element's deformation, which is small, instead of
+// displacements that may be many orders larger than the deformation (a cantilever's tip). The plain
+// product's round-off, of the order of the machine precision times |K| |u|, would otherwise make the
+// unbalance noise that Newton's increments can never get below.
 Eigen::VectorXd ShellMITC4::ResistingForce(const Eigen::VectorXd& displacements) const {
-    return *stiffness_ * displacements;
+    Eigen::Vector3d translation = Eigen::Vector3d::Zero();
+    Eigen::Vector3d rotation = Eigen::Vector3d::Zero();
+    for (Eigen::Index i = 0; i < 4; ++i) {
+        translation += 0.25 * displacements.segment<3>(kDofsPerNode * i);
+        rotation += 0.25 * displacements.segment<3>(kDofsPerNode * i + 3);
+    }
+    Eigen::Matrix<double, 24, 1> deformation = displacements;
+    for (Eigen::Index i = 0; i < 4; ++i) {
+        // Translation first: added to the rotation's share first, it would round that share away.
+        deformation.segment<3>(kDofsPerNode * i) -= translation;
+        deformation.segment<3>(kDofsPerNode * i) -= rotation.cross(arms_[static_cast<std::size_t>(i)]);
+        deformation.segment<3>(kDofsPerNode * i + 3) -= rotation;
+    }
+    return *stiffness_ * deformation;
 }
 
 }  // namespace fem

@@ -55,6 +55,8 @@ private:
     int tag_;
     std::array<std::size_t, 4> nodes_;
     Eigen::Matrix3d axes_;
+    // The corners of the flat element about its centre, in global axes.
+    std::array<Eigen::Vector3d, 4> arms_;
     std::shared_ptr<const Stiffness24> stiffness_;
 };
 

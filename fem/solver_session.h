@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "fem/analysis_options.h"
+#include "fem/message_log.h"
 #include "fem/model.h"
 #include "fem/recorder.h"
+#include "fem/static_analysis.h"
 
 namespace fem {
 
 struct SolverSession {
-    explicit SolverSession(std::ostream& message_stream) : messages(message_stream) {}
+    explicit SolverSession(std::ostream& message_stream) : log_buffer(message_stream), messages(&log_buffer) {}
+    SolverSession(const SolverSession&) = delete;
+    SolverSession& operator=(const SolverSession&) = delete;
 
     // "wipe": a fresh model, no recorders, no analysis. Failures seen so far still count.
     void Wipe() {
@@ -47,7 +51,8 @@ struct SolverSession {
         for (const auto& recorder : closing) recorder->Close();
     }
 
-    std::ostream& messages;
+    MessageLogBuffer log_buffer;
+    std::ostream messages;  // every message of the run: to the caller's stream, and to the log file
     bool model_defined = false;
     Model model;
     std::vector<std::unique_ptr<Recorder>> recorders;
@@ -57,7 +62,8 @@ struct SolverSession {
     // Reactions as "reactions" (or a reaction recorder) last computed them; nodeReaction reports these,
     // all zero before the first computation, as OpenSees does.
     std::vector<NodeVector> reported_reactions;
-    bool analysis_failed = false;                // any analyze that returned a negative number
+    TestHistory last_test;                       // the convergence test's values in the last step
+    bool analysis_failed = false;                // the last analyze returned a negative number
     std::optional<int> exit_code;                // set by the script's "exit"
 };
 

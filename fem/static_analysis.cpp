@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "fem/dof_numbering.h"
@@ -76,10 +77,12 @@ void ReportFault(const Model& model, const DofNumbering& numbering, const Factor
             return;
         case StiffnessFault::IllConditioned: {
             const DofRef owner = numbering.Owner(result.loose.front().equation);
+            const double kept = result.loose.front().pivot_ratio;
             messages << "analyze: the stiffness matrix is too ill-conditioned to solve accurately: at "
-                     << NodeWords(model.Nodes()[owner.node]) << ", " << DofWords(owner.dof)
-                     << " the elimination lost every significant digit, because " << ElementWords(model, result.element)
-                     << " is " << FormatNumber(result.contrast) << " times as stiff as "
+                     << NodeWords(model.Nodes()[owner.node]) << ", " << DofWords(owner.dof) << " the elimination kept "
+                     << (kept > 0.0 ? "only " + FormatNumber(kept) + " of" : std::string("nothing of"))
+                     << " the diagonal stiffness, so round-off would spoil the result, because "
+                     << ElementWords(model, result.element) << " is " << FormatNumber(result.contrast) << " times as stiff as "
                      << ElementWords(model, result.soft_element)
                      << " in the same connected part. Bring their stiffnesses closer together. Nothing was computed.\n";
             return;
@@ -166,6 +169,9 @@ public:
                const AnalysisOptions& options, std::ostream& messages)
         : model_(model), numbering_(numbering), factor_(factor), options_(options), messages_(messages) {}
 
+    // The test values of every iteration of the steps that follow go here when given.
+    void KeepHistory(TestHistory* history) { history_ = history; }
+
     bool Solve(Eigen::VectorXd& displacements, const Eigen::VectorXd& external) {
         const Algorithm algorithm = *options_.algorithm;
         const ConvergenceTest& test = *options_.test;
@@ -173,7 +179,8 @@ public:
         const int iterations = algorithm == Algorithm::Linear ? 1 : test.max_iterations;
         last_value_ = 0.0;
         failure_.clear();
-        for (int iteration = 1; iteration <= iterations; ++iteration) {
+        if (history_ != nullptr) history_->norms.clear();
+        for (std::int64_t iteration = 1; iteration <= iterations; ++iteration) {  // 64 bits: no overflow at INT_MAX
             if (reform && iteration > 1 && !Reform()) {
                 failure_ = "the tangent stiffness lost its stability during the step";
                 return false;
@@ -191,6 +198,7 @@ public:
             }
             if (algorithm == Algorithm::Linear) return true;
             last_value_ = TestValue(test.kind, increment, unbalance, displacements, external);
+            if (history_ != nullptr) history_->norms.push_back(last_value_);
             if (test.print_flag > 0) {
                 messages_ << "  " << TestName(test.kind) << " iteration " << iteration << ": " << FormatNumber(last_value_)
                           << " (tolerance " << FormatNumber(test.tolerance) << ")\n";
@@ -228,6 +236,7 @@ private:
     std::ostream& messages_;
     double last_value_ = 0.0;
     std::string failure_;
+    TestHistory* history_ = nullptr;
 };
 
 Eigen::VectorXd CommittedDisplacements(const Model& model) {
@@ -251,7 +260,7 @@ void Commit(Model& model, const Eigen::VectorXd& displacements, const Eigen::Vec
 }  // namespace
 
 int RunStaticAnalysis(Model& model, const AnalysisOptions& options, int steps, std::ostream& messages,
-                      const std::function<void()>& on_converged_step) {
+                      const std::function<void()>& on_converged_step, TestHistory* history) {
     // 1. Connected parts that nothing loads stay at rest and are left out of the system.
     const RestingParts resting = FindRestingParts(model);
     ReportResting(resting, messages);
@@ -270,8 +279,9 @@ int RunStaticAnalysis(Model& model, const AnalysisOptions& options, int steps, s
 
     // 4. Each load step: advance the pseudo-time, impose displacements, iterate to equilibrium, commit, record.
     StepSolver solver(model, numbering, factor, options, messages);
+    solver.KeepHistory(history);
     const double increment = *options.load_increment;
-    for (int step = 1; step <= steps; ++step) {
+    for (std::int64_t step = 1; step <= steps; ++step) {  // 64 bits: no overflow at INT_MAX
         const double time = model.Time() + increment;
         const StepTargets targets = TargetsAt(model, time);
         Eigen::VectorXd displacements = CommittedDisplacements(model);

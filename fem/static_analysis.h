@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <ostream>
+#include <vector>
 
 #include "fem/analysis_options.h"
 #include "fem/model.h"
@@ -17,7 +18,13 @@ inline constexpr int kAnalysisNotConverged = -3;
 // Runs `steps` load steps. After each converged step the model holds the new state and
 // on_converged_step runs (the recorders). A failed step leaves the last converged state in place,
 // explains itself on messages and ends the run with a negative result.
+// The convergence test's values over the iterations of the last step ("testIter", "testNorm").
+struct TestHistory {
+    std::vector<double> norms;
+    int Iterations() const { return static_cast<int>(norms.size()); }
+};
+
 int RunStaticAnalysis(Model& model, const AnalysisOptions& options, int steps, std::ostream& messages,
-                      const std::function<void()>& on_converged_step);
+                      const std::function<void()>& on_converged_step, TestHistory* history = nullptr);
 
 }  // namespace fem

@@ -121,8 +121,9 @@ int AnalyzeCommand(SolverSession& session, const CommandArgs& args) {
     // Until the constraint handlers impose equalDOF ties, a model with ties is refused rather than solved wrongly.
     if (!session.model.EqualDofs().empty()) throw FemError("equalDOF ties are not yet imposed by the analysis");
     const int result =
-        RunStaticAnalysis(session.model, session.analysis, steps, session.messages, [&session] { session.RecordAll(); });
-    if (result < 0) session.analysis_failed = true;
+        RunStaticAnalysis(session.model, session.analysis, steps, session.messages, [&session] { session.RecordAll(); }, &session.last_test);
+    // The program's exit status follows the last analysis: a script may catch a failure and try again.
+    session.analysis_failed = result < 0;
     args.SetResult(result);
     return TCL_OK;
 }

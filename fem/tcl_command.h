@@ -66,5 +66,6 @@ void RegisterLoadCommands(Tcl_Interp* interp, SolverSession& session);
 void RegisterRecorderCommands(Tcl_Interp* interp, SolverSession& session);
 void RegisterAnalysisCommands(Tcl_Interp* interp, SolverSession& session);
 void RegisterQueryCommands(Tcl_Interp* interp, SolverSession& session);
+void RegisterOutputCommands(Tcl_Interp* interp, SolverSession& session);
 
 }  // namespace fem

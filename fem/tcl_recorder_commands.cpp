@@ -83,14 +83,13 @@ int NodeRecorderCommand(SolverSession& session, const CommandArgs& args) {
                 throw FemError("-nodeRange " + std::to_string(first) + " " + std::to_string(final_tag) +
                                ": the last node tag is smaller than the first");
             }
-            std::size_t found = 0;
-            for (int tag = first; tag <= final_tag; ++tag) {
-                if (session.model.HasNode(tag)) {
-                    node_tags.push_back(tag);
-                    ++found;
-                }
+            // The model's nodes in the range, not every tag of it: a range may span all 2^32 tags.
+            const std::size_t before = node_tags.size();
+            for (const Node& node : session.model.Nodes()) {
+                if (node.tag >= first && node.tag <= final_tag) node_tags.push_back(node.tag);
             }
-            if (found == 0) {
+            std::sort(node_tags.begin() + static_cast<std::ptrdiff_t>(before), node_tags.end());
+            if (node_tags.size() == before) {
                 throw FemError("-nodeRange " + std::to_string(first) + " " + std::to_string(final_tag) +
                                ": there is no node with a tag in this range");
             }

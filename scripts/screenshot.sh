@@ -19,9 +19,10 @@ if [ "${ZORVANT_SCREENSHOT_INSIDE:-}" != 1 ]; then
   exec env ZORVANT_SCREENSHOT_INSIDE=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build_dir" "$output"
 fi
 
-# The game starts from its own folder, as a player starts it.
+# The game starts from its own folder, as a player starts it, at scale factor 1 whatever the
+# environment says.
 cd "$build_dir/bin"
-./zorvant &
+env -u QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR=1 ./zorvant &
 game=$!
 trap 'kill "$game" 2>/dev/null || true; wait "$game" 2>/dev/null || true' EXIT
 

@@ -20,6 +20,8 @@ void BoardImage::paintEvent(QPaintEvent* event) {
     const QImage picture(reinterpret_cast<const uchar*>(board_.Xrgb32()), board_.Width(), board_.Height(),
                          static_cast<qsizetype>(board_.Width()) * 4, QImage::Format_RGB32);
     QPainter painter(this);
+    // At a scale factor above 1 the painter enlarges the raster: nearest-neighbour sampling keeps
+    // every board pixel one exact colour over its whole square of device pixels.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(event->rect(), picture, event->rect());
 }
@@ -27,6 +29,7 @@ void BoardImage::paintEvent(QPaintEvent* event) {
 void BoardImage::Report(const Handler& handler, QMouseEvent* event) {
     event->accept();
     if (!handler) return;
+    // Scaled, a device pixel lies inside a board pixel (x + 0.5 at factor 2): it is that board pixel.
     const QPointF position = event->position();
     handler(BoardMouseEvent{static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))});
 }

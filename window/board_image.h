@@ -1,4 +1,5 @@
-// Image1: shows the board raster at 1:1 and reports mouse press, move and release in its pixels.
+// Image1: shows the board raster at 1:1 logical pixels (on a scaled desktop each raster pixel a square
+// of device pixels) and reports mouse press, move and release in raster pixels.
 #pragma once
 
 #include <QWidget>

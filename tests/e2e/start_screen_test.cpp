@@ -11,6 +11,9 @@ TEST(StartScreen, OpensWithLevelOneOnTheBoardAtItsPlace) {
     GameWindow game(ProgramFolder());
     EXPECT_GE(game.Geometry().width, 953) << "the client area must show every control";
     EXPECT_GE(game.Geometry().height, 785) << "the client area must show every control";
+    // The layout's client area, enlarged by the whole scale factor on the screen.
+    EXPECT_EQ(game.Geometry().width, controls::kClientWidth * game.Scale()) << "at scale factor " << game.Scale();
+    EXPECT_EQ(game.Geometry().height, controls::kClientHeight * game.Scale()) << "at scale factor " << game.Scale();
 
     const ExpectedBoard level1(1);
     const auto picture = level1.Picture();

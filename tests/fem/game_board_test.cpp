@@ -110,6 +110,28 @@ TEST(GameBoard, FullyPaintedBoardWritesAll21FilesInTheGamesForm) {
     EXPECT_GT(LargestVerticalDisplacement(results), 0.0);
 }
 
+TEST(GameBoard, NewtonReachesRoundOffOnEveryLevelsFullyPaintedBoard) {
+    // The game's script with its convergence test made as strict as double precision allows: the
+    // increments' norm over about 6200 equations, with displacements of some hundreds, must reach 1e-12.
+    // The first solve's error is removed by the second iteration; the third is at round-off.
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const GameBoard board = Board(level, [](int, int) { return true; });
+        std::string script = zorvant::SolverScriptText(board.grid, board.level);
+        const std::string game_test = "test EnergyIncr 1.0e-6 200\r\n";
+        ASSERT_NE(script.find(game_test), std::string::npos);
+        script.replace(script.find(game_test), game_test.size(), "test NormDispIncr 1.0e-12 10 1\r\n");
+        test::TempDir dir;
+        test::WriteFile(dir.File("strict.tcl"), script);
+        const test::ProcessResult run = test::RunSolverProgram({"strict.tcl"}, dir.Path());
+        EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+        const std::regex iteration(R"(NormDispIncr iteration (\d+):)");
+        const auto count = std::distance(std::sregex_iterator(run.standard_error.begin(), run.standard_error.end(), iteration),
+                                         std::sregex_iterator());
+        EXPECT_LE(count, 3) << run.standard_error;
+    }
+}
+
 TEST(GameBoard, UnpaintedLevelOneFailsFastNamingALoadedNode) {
     const GameBoard board = Board(1, [](int, int) { return false; });
     test::TempDir dir;

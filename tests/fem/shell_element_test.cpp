@@ -68,6 +68,47 @@ TEST(ShellElement, HasExactlySixZeroEnergyModesAndIsSymmetric) {
     EXPECT_EQ(zero_modes, 6) << "only the rigid-body modes may be free of strain energy";
 }
 
+// A warped quadrilateral: the skew one with two corners lifted off its plane in opposite directions.
+std::array<Eigen::Vector3d, 4> WarpedCorners() {
+    std::array<Eigen::Vector3d, 4> corners = SkewCorners();
+    const Eigen::Vector3d normal = (corners[2] - corners[0]).cross(corners[3] - corners[1]).normalized();
+    corners[1] += 1.5 * normal;
+    corners[3] -= 0.8 * normal;
+    return corners;
+}
+
+Eigen::VectorXd SomeDeformation() {
+    Eigen::VectorXd d(24);
+    for (Eigen::Index i = 0; i < 24; ++i) d(i) = std::sin(1.7 * static_cast<double>(i) + 0.3) * 1e-2;
+    return d;
+}
+
+TEST(ShellElement, ResistingForceIsTheStiffnessTimesTheDisplacements) {
+    // Newton's tangent and unbalance must describe the same linear element.
+    for (const auto& corners : {SkewCorners(), WarpedCorners()}) {
+        const ShellMITC4 element = MakeElement(corners);
+        const Eigen::VectorXd u = SomeDeformation() + RigidMotion(corners, Eigen::Vector3d(0.3, -0.2, 0.1),
+                                                                  Eigen::Vector3d(0.01, 0.02, -0.03));
+        const Eigen::VectorXd expected = element.GlobalStiffness() * u;
+        EXPECT_LT((element.ResistingForce(u) - expected).norm(), 1e-13 * element.GlobalStiffness().norm() * u.norm());
+    }
+}
+
+TEST(ShellElement, ResistingForceOfADeformationIsFreeOfTheRoundOffOfALargeTranslation) {
+    // A deformed element far from where it started (the free end of a long cantilever): the force must be
+    // that of the deformation to round-off of the deformation, not of the translation, else Newton's
+    // unbalance carries noise of the order of the machine precision times |K| times the translation.
+    // Deformation values are multiples of 2^-30 and the translation 2^20, so every sum below is exact.
+    for (const auto& corners : {SkewCorners(), WarpedCorners()}) {
+        const ShellMITC4 element = MakeElement(corners);
+        Eigen::VectorXd d = SomeDeformation();
+        for (Eigen::Index i = 0; i < 24; ++i) d(i) = std::round(d(i) * 0x1p30) * 0x1p-30;
+        const Eigen::VectorXd far = d + RigidMotion(corners, Eigen::Vector3d(0x1p20, -0x1p20, 0x1p20), Eigen::Vector3d::Zero());
+        const double scale = element.GlobalStiffness().norm() * d.norm();
+        EXPECT_LT((element.ResistingForce(far) - element.ResistingForce(d)).norm(), 1e-14 * scale);
+    }
+}
+
 TEST(ShellElement, LocalBasisFollowsTheElementSides) {
     // The game's cell 1: nodes 1 2 53 52 in the plane Y = 0; e3 must be +Y so ry is the drilling rotation.
     const ShellMITC4 element = MakeElement({Eigen::Vector3d(0, 0, 640), Eigen::Vector3d(16, 0, 640),

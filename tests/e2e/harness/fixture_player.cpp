@@ -40,7 +40,12 @@ bool FixturePlayer::CheckBoard(const std::string& when) {
     const PictureDifference difference = ComparePicture(shot, picture);
     EXPECT_EQ(difference.count, 0) << "board " << when << ", level " << expected_.Level() << ":"
                                    << difference.examples << "\nexpected cells:\n" << expected_.Sketch();
-    return difference.count == 0;
+    if (difference.count != 0 || game_.Scale() == 1) return difference.count == 0;
+    // Scaled, every board pixel must be a crisp square of device pixels, not only its sampled corner.
+    const UnevenSquares uneven = FindUnevenSquares(game_.CaptureBoardDevice(), game_.Scale());
+    EXPECT_EQ(uneven.count, 0) << "board " << when << " at scale factor " << game_.Scale()
+                               << ", device pixels unlike their square:" << uneven.examples;
+    return uneven.count == 0;
 }
 
 bool FixturePlayer::Paint(const Stroke& stroke) {
@@ -132,8 +137,6 @@ void FixturePlayer::SavePicture(const std::string& name, const Screenshot& shot)
     shot.SavePpm(std::string(folder) + "/" + name + ".ppm");
 }
 
-Screenshot FixturePlayer::CaptureWindow() const {
-    return game_.CaptureClient(0, 0, game_.Geometry().width, game_.Geometry().height);
-}
+Screenshot FixturePlayer::CaptureWindow() const { return game_.CaptureWindow(); }
 
 }  // namespace zorvant::e2e

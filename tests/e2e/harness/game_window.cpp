@@ -14,6 +14,13 @@ namespace {
 // xdotool sleeps between pointer moves, so that the game handles each move on its own.
 constexpr const char* kMovePause = "0.004";
 
+// Qt on the real X display at the given scale factor. Unscaled, the display's own density is ignored
+// too; scaled, the game applies its own rounding to it (96 dpi under Xvfb: a factor of 1).
+std::vector<std::string> GameEnvironment(int scale) {
+    if (scale == 1) return {"QT_QPA_PLATFORM=xcb", "QT_ENABLE_HIGHDPI_SCALING=0", "QT_SCALE_FACTOR=1"};
+    return {"QT_QPA_PLATFORM=xcb", "QT_ENABLE_HIGHDPI_SCALING=1", "QT_SCALE_FACTOR=" + std::to_string(scale)};
+}
+
 }  // namespace
 
 std::filesystem::path ProgramFolder() {
@@ -55,15 +62,14 @@ const char* VerdictName(Verdict verdict) {
 }
 
 GameWindow::GameWindow(const std::filesystem::path& bin_dir, bool in_place)
-    : folder_(in_place ? bin_dir : std::filesystem::path(scratch_.path())) {
+    : folder_(in_place ? bin_dir : std::filesystem::path(scratch_.path())), scale_(ScaleFactor()) {
     if (!in_place) {
         for (const char* program : {"zorvant", "opensees.exe"}) {
             std::filesystem::copy_file(bin_dir / program, folder_ / program);
         }
     }
-    // Started from its own folder, as a player starts it; Qt on the real X display, unscaled.
-    game_ = ChildProcess({(folder_ / "zorvant").string()}, folder_,
-                         {"QT_QPA_PLATFORM=xcb", "QT_ENABLE_HIGHDPI_SCALING=0", "QT_SCALE_FACTOR=1"});
+    // Started from its own folder, as a player starts it.
+    game_ = ChildProcess({(folder_ / "zorvant").string()}, folder_, GameEnvironment(scale_));
     const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
     for (;;) {
         const auto ids = FindWindows(game_.Pid(), kCaption);
@@ -102,11 +108,10 @@ void GameWindow::Paint(const Stroke& stroke) {
         Click(BrushButton(stroke.brush));
         brush_ = stroke.brush;
     }
-    const int left = ScreenX(controls::kBoardLeft);
-    const int top = ScreenY(controls::kBoardTop);
     std::vector<std::string> chain;
     const auto move = [&](const BoardPoint& p) {
-        chain.insert(chain.end(), {"mousemove", std::to_string(left + p.x), std::to_string(top + p.y)});
+        chain.insert(chain.end(), {"mousemove", std::to_string(ScreenX(controls::kBoardLeft + p.x)),
+                                   std::to_string(ScreenY(controls::kBoardTop + p.y))});
     };
     move(stroke.points.front());
     chain.insert(chain.end(), {"sleep", "0.05", "mousedown", "1", "sleep", "0.02"});
@@ -123,12 +128,18 @@ void GameWindow::Keys(const std::vector<std::string>& keys) {
     for (const auto& key : keys) Xdotool({"key", key, "sleep", "0.05"});
 }
 
-Screenshot GameWindow::CaptureBoard() const {
+Screenshot GameWindow::CaptureBoard() const { return Sampled(CaptureBoardDevice(), scale_); }
+
+Screenshot GameWindow::CaptureBoardDevice() const {
     return CaptureClient(controls::kBoardLeft, controls::kBoardTop, kBoardWidth, kBoardHeight);
 }
 
 Screenshot GameWindow::CaptureClient(int left, int top, int width, int height) const {
-    return CaptureScreen(ScreenX(left), ScreenY(top), width, height);
+    return CaptureScreen(ScreenX(left), ScreenY(top), scale_ * width, scale_ * height);
+}
+
+Screenshot GameWindow::CaptureWindow() const {
+    return CaptureScreen(geometry_.x, geometry_.y, geometry_.width, geometry_.height);
 }
 
 Screenshot GameWindow::WaitForBoard(const std::function<bool(const Screenshot&)>& accepted,

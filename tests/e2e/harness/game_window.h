@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/harness/child_process.h"
+#include "tests/e2e/harness/scaling.h"
 #include "tests/e2e/harness/screen.h"
 #include "tests/e2e/harness/strokes.h"
 #include "tests/support/temp_dir.h"
@@ -40,6 +41,9 @@ inline constexpr ControlPlace Button13{"ERASE STRU (small)", 864, 632, 89, 25};
 // Image1 inside Panel1 (16, 56) and its 1-pixel frame.
 inline constexpr int kBoardLeft = 17;
 inline constexpr int kBoardTop = 57;
+// The client area the window opens with.
+inline constexpr int kClientWidth = 1000;
+inline constexpr int kClientHeight = 830;
 // Label4 starts at (8, 8) in Panel1: board pixel (7, 7).
 inline constexpr int kVerdictLeft = 7;
 inline constexpr int kVerdictTop = 7;
@@ -72,14 +76,18 @@ bool PlayInPlace();
 class GameWindow {
 public:
     // Copies zorvant and opensees.exe from bin_dir into a fresh folder (or, in place, takes bin_dir
-    // itself), starts the game from that folder and waits until its window is mapped.
+    // itself), starts the game from that folder at the suite's scale factor and waits until its
+    // window is mapped.
     explicit GameWindow(const std::filesystem::path& bin_dir, bool in_place = PlayInPlace());
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
     const std::string& WindowId() const { return window_id_; }
+    // In device pixels, as the X server has it.
     const WindowGeometry& Geometry() const { return geometry_; }
+    // Device pixels per logical pixel of the window's layout.
+    int Scale() const { return scale_; }
     // Where the played zorvant and opensees.exe are.
     const std::filesystem::path& Folder() const { return folder_; }
     // A fresh folder of the test's own, removed with the window.
@@ -87,9 +95,10 @@ public:
     int Pid() const { return game_.Pid(); }
     bool Running() { return game_.Running(); }
 
-    // Screen position of a client-area point and of a board pixel.
-    int ScreenX(int client_x) const { return geometry_.x + client_x; }
-    int ScreenY(int client_y) const { return geometry_.y + client_y; }
+    // Screen position (device pixels) of a client-area point given in logical pixels: the top-left
+    // device pixel of its square.
+    int ScreenX(int client_x) const { return geometry_.x + scale_ * client_x; }
+    int ScreenY(int client_y) const { return geometry_.y + scale_ * client_y; }
 
     void Click(const ControlPlace& control);
     // Moves the pointer over the control without clicking; ClickHere then clicks where it is.
@@ -103,8 +112,14 @@ public:
     // Key presses (xdotool key names) into the focused game window.
     void Keys(const std::vector<std::string>& keys);
 
+    // The board at one pixel per board pixel (sampled from the device pixels when scaled).
     Screenshot CaptureBoard() const;
+    // The board's device pixels, Scale() of them across and down per board pixel.
+    Screenshot CaptureBoardDevice() const;
+    // The device pixels of a client rectangle given in logical pixels.
     Screenshot CaptureClient(int left, int top, int width, int height) const;
+    // The whole client area in device pixels.
+    Screenshot CaptureWindow() const;
     // Takes board shots until accepted returns true or the time is up; returns the last shot.
     Screenshot WaitForBoard(const std::function<bool(const Screenshot&)>& accepted,
                             std::chrono::milliseconds timeout = kScreenTimeout) const;
@@ -125,6 +140,7 @@ public:
 private:
     test_support::TempDir scratch_{"zorvant-e2e"};
     std::filesystem::path folder_;
+    int scale_ = 1;
     ChildProcess game_;
     std::string window_id_;
     WindowGeometry geometry_;
