@@ -12,7 +12,12 @@
 
 namespace fem::test {
 
-using zorvant::test_support::TempDir;
+// The shared temporary directory, under the name the solver's tests use for its path.
+class TempDir : public zorvant::test_support::TempDir {
+public:
+    TempDir() : zorvant::test_support::TempDir("fem-test") {}
+    const std::string& Path() const { return path(); }
+};
 
 void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);

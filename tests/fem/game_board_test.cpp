@@ -49,7 +49,7 @@ std::string ResultFile(const test::TempDir& dir, int k) { return dir.File("node"
 test::ProcessResult RunBoard(const GameBoard& board, const test::TempDir& dir,
                              const std::vector<std::string>& environment = {}) {
     test::WriteFile(dir.File("CO.TCL"), zorvant::SolverScriptText(board.grid, board.level));
-    return test::RunSolverProgram({"CO.TCL"}, dir.path(), environment);
+    return test::RunSolverProgram({"CO.TCL"}, dir.Path(), environment);
 }
 
 // Every node's (ux, uz) from the result files, checking the form of each line on the way.
@@ -278,7 +278,7 @@ TEST(GameBoard, ScriptNamedInOtherLetterCaseIsFound) {
     const GameBoard board = Board(1, StraightBar);
     test::TempDir dir;
     test::WriteFile(dir.File("CO.TCL"), zorvant::SolverScriptText(board.grid, board.level));
-    const test::ProcessResult run = test::RunSolverProgram({dir.File("co.tcl")}, dir.path());
+    const test::ProcessResult run = test::RunSolverProgram({dir.File("co.tcl")}, dir.Path());
     EXPECT_EQ(run.exit_status, 0) << run.standard_error;
     EXPECT_GT(std::filesystem::file_size(ResultFile(dir, 21)), 0u);
 }

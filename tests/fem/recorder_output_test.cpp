@@ -75,7 +75,7 @@ TEST(RecorderOutput, OneLinePerConvergedStepInTheRecordersForm) {
     test::WriteFile(dir.File("model.tcl"),
                     kModel + "if {[analyze 2] != 0} { error \"analysis failed\" }\n"
                              "puts [expr {[nodeDisp 6 3] - [nodeDisp 6 3]}]\n");
-    const test::ProcessResult run = test::RunSolverProgram({"model.tcl"}, dir.path());
+    const test::ProcessResult run = test::RunSolverProgram({"model.tcl"}, dir.Path());
     ASSERT_EQ(run.exit_status, 0) << run.standard_error;
 
     const std::string disp = test::ReadFile(dir.File("disp.out"));
@@ -114,7 +114,7 @@ TEST(RecorderOutput, AStepThatDoesNotConvergeRecordsNothingAndFailsTheRun) {
     test::WriteFile(dir.File("model.tcl"),
                     kModel + "test NormUnbalance 1e-300 3\nanalysis Static\n"
                              "set result [analyze 1]\nif {$result >= 0} { error \"should have failed\" }\n");
-    const test::ProcessResult run = test::RunSolverProgram({"model.tcl"}, dir.path());
+    const test::ProcessResult run = test::RunSolverProgram({"model.tcl"}, dir.Path());
     EXPECT_NE(run.exit_status, 0) << "a failed analysis fails the run even when the script goes on";
     EXPECT_NE(run.standard_error.find("did not converge"), std::string::npos) << run.standard_error;
     EXPECT_NE(run.standard_error.find("NormUnbalance"), std::string::npos) << run.standard_error;
@@ -128,7 +128,7 @@ TEST(RecorderOutput, ExitInTheScriptKeepsTheFailureStatus) {
     std::string model = kModel;
     model.replace(model.find("element ShellMITC4 2 2 3 6 5 2\n"), 31, "");
     test::WriteFile(dir.File("model.tcl"), model + "analyze 1\nexit 0\nerror \"not reached\"\n");
-    const test::ProcessResult run = test::RunSolverProgram({"model.tcl"}, dir.path());
+    const test::ProcessResult run = test::RunSolverProgram({"model.tcl"}, dir.Path());
     EXPECT_NE(run.exit_status, 0);
     EXPECT_NE(run.standard_error.find("node 3 at (200, 0, 0)"), std::string::npos) << run.standard_error;
     EXPECT_NE(run.standard_error.find("no element gives it any stiffness"), std::string::npos) << run.standard_error;
@@ -139,7 +139,7 @@ TEST(RecorderOutput, ExitInTheScriptKeepsTheFailureStatus) {
 TEST(RecorderOutput, WipeStartsAFreshModelAndExitCodeIsPassedOn) {
     test::TempDir dir;
     test::WriteFile(dir.File("model.tcl"), kModel + "analyze 1\nwipe\n" + kModel + "analyze 1\nexit 4\n");
-    const test::ProcessResult run = test::RunSolverProgram({"model.tcl"}, dir.path());
+    const test::ProcessResult run = test::RunSolverProgram({"model.tcl"}, dir.Path());
     EXPECT_EQ(run.exit_status, 4) << run.standard_error;
     const std::string disp = test::ReadFile(dir.File("disp.out"));
     EXPECT_EQ(std::count(disp.begin(), disp.end(), '\n'), 1) << "the second model's recorder starts the file again";
@@ -156,7 +156,7 @@ TEST(RecorderOutput, EachRecorderNeedsAFileOfItsOwn) {
                              "}\n"
                              "puts stderr $message\n"
                              "if {[analyze 2] != 0} { error \"analysis failed\" }\n");
-    const test::ProcessResult run = test::RunSolverProgram({"model.tcl"}, dir.path());
+    const test::ProcessResult run = test::RunSolverProgram({"model.tcl"}, dir.Path());
     ASSERT_EQ(run.exit_status, 0) << run.standard_error;
     EXPECT_NE(run.standard_error.find("recorder: -file \"./disp.out\": another recorder already writes to this file"),
               std::string::npos)
@@ -172,7 +172,7 @@ TEST(RecorderOutput, WipeFreesTheRecordersFiles) {
     test::WriteFile(dir.File("model.tcl"), kModel + "recorder Node -file extra.out -node 6 -dof 3 disp\nanalyze 2\nwipe\n" +
                                                kModel + "recorder Node -file ./extra.out -time -node 6 -dof 3 disp\n"
                                                         "if {[analyze 1] != 0} { error \"analysis failed\" }\n");
-    const test::ProcessResult run = test::RunSolverProgram({"model.tcl"}, dir.path());
+    const test::ProcessResult run = test::RunSolverProgram({"model.tcl"}, dir.Path());
     ASSERT_EQ(run.exit_status, 0) << run.standard_error;
     const std::string extra = test::ReadFile(dir.File("extra.out"));
     ASSERT_EQ(std::count(extra.begin(), extra.end(), '\n'), 1) << extra;

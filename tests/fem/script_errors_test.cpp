@@ -93,7 +93,7 @@ TEST(ScriptErrors, BadInputIsATclErrorNamingCommandAndArgument) {
         script += '\n';
         script += kAnalysis;
         test::WriteFile(dir.File("bad.tcl"), script);
-        const test::ProcessResult run = test::RunSolverProgram({"bad.tcl"}, dir.path());
+        const test::ProcessResult run = test::RunSolverProgram({"bad.tcl"}, dir.Path());
         EXPECT_EQ(run.exit_status, 1) << bad.line;
         EXPECT_NE(run.standard_error.find(bad.expected), std::string::npos)
             << bad.line << "\n  got: " << run.standard_error;
@@ -107,17 +107,17 @@ TEST(ScriptErrors, BadInputIsATclErrorNamingCommandAndArgument) {
 TEST(ScriptErrors, CommandsBeforeTheModelAreRefused) {
     test::TempDir dir;
     test::WriteFile(dir.File("early.tcl"), "node 1 0 0 0\n");
-    const test::ProcessResult run = test::RunSolverProgram({"early.tcl"}, dir.path());
+    const test::ProcessResult run = test::RunSolverProgram({"early.tcl"}, dir.Path());
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.standard_error.find("node: no model defined yet"), std::string::npos) << run.standard_error;
 }
 
 TEST(ScriptErrors, MissingScriptAndWrongUsageFail) {
     test::TempDir dir;
-    const test::ProcessResult missing = test::RunSolverProgram({"nothing.tcl"}, dir.path());
+    const test::ProcessResult missing = test::RunSolverProgram({"nothing.tcl"}, dir.Path());
     EXPECT_EQ(missing.exit_status, 1);
     EXPECT_NE(missing.standard_error.find("nothing.tcl"), std::string::npos) << missing.standard_error;
-    const test::ProcessResult usage = test::RunSolverProgram({}, dir.path());
+    const test::ProcessResult usage = test::RunSolverProgram({}, dir.Path());
     EXPECT_EQ(usage.exit_status, 2);
     EXPECT_NE(usage.standard_error.find("usage: opensees.exe SCRIPT"), std::string::npos);
 }
