@@ -224,7 +224,7 @@ Stiffness24 ToGlobal(const Stiffness24& local, const Eigen::Matrix3d& axes) {
 
 ShellMITC4::ShellMITC4(int tag, const std::array<std::size_t, 4>& nodes, const std::array<Eigen::Vector3d, 4>& corners,
                        const ShellSection& section, ShellStiffnessCache* cache)
-    : tag_(tag), nodes_(nodes), axes_(LocalBasis(corners)) {
+    : tag_(tag), nodes_(nodes), axes_(LocalBasis(corners)), mass_per_area_(section.MassPerArea()) {
     const PlaneCorners plane = ProjectCorners(corners, axes_);
     CheckConvex(plane);
     for (std::size_t i = 0; i < 4; ++i) arms_[i] = axes_.transpose() * Eigen::Vector3d(plane.x[i], plane.y[i], 0.0);

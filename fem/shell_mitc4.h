@@ -50,6 +50,8 @@ public:
     // Rows are the local axes e1, e2, e3 in global coordinates.
     const Eigen::Matrix3d& LocalAxes() const { return axes_; }
     const Stiffness24& GlobalStiffness() const { return *stiffness_; }
+    // The section's density times thickness, for the mass of the eigen analysis.
+    double MassPerArea() const { return mass_per_area_; }
 
 private:
     int tag_;
@@ -58,6 +60,7 @@ private:
     // The corners of the flat element about its centre, in global axes.
     std::array<Eigen::Vector3d, 4> arms_;
     std::shared_ptr<const Stiffness24> stiffness_;
+    double mass_per_area_ = 0.0;
 };
 
 }  // namespace fem

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fem/analysis_options.h"
+#include "fem/eigen_analysis.h"
 #include "fem/message_log.h"
 #include "fem/model.h"
 #include "fem/recorder.h"
@@ -25,6 +26,8 @@ struct SolverSession {
         model_defined = false;
         model = Model();
         analysis = AnalysisOptions();
+        analysis_memory = AnalysisMemory();
+        modes = EigenModes();
         latest_pattern.reset();
         in_pattern_body = false;
         reported_reactions.clear();
@@ -57,6 +60,8 @@ struct SolverSession {
     Model model;
     std::vector<std::unique_ptr<Recorder>> recorders;
     AnalysisOptions analysis;
+    AnalysisMemory analysis_memory;  // integrator state and the last step's test values
+    EigenModes modes;                // of the last eigen
     std::optional<int> latest_pattern;           // tag of the pattern defined last: where a plain load goes
     bool in_pattern_body = false;                // while a pattern's body runs
     // Reactions as "reactions" (or a reaction recorder) last computed them; nodeReaction reports these,

@@ -171,6 +171,7 @@ int SetNodeCoordCommand(SolverSession& session, const CommandArgs& args) {
 int WipeAnalysisCommand(SolverSession& session, const CommandArgs& args) {
     args.ExpectArguments(0, 0, "wipeAnalysis");
     session.analysis = AnalysisOptions();
+    session.analysis_memory = AnalysisMemory();
     return TCL_OK;
 }
 

@@ -20,7 +20,7 @@ shift || true
 # and the font the window is laid out in.
 game_packages=(
   g++ make cmake pkg-config
-  qt6-base-dev tcl-dev libeigen3-dev libsuitesparse-dev
+  qt6-base-dev tcl-dev libeigen3-dev libspectra-dev libsuitesparse-dev
   fonts-liberation
 )
 # Everything else ./run-tests uses: test and benchmark libraries, the virtual display and X tools of

@@ -155,7 +155,7 @@ const std::string kStrip =
 
 std::vector<double> IterationValues(const std::string& messages) {
     std::vector<double> values;
-    static const std::regex iteration(R"(NormDispIncr iteration \d+: (\S+))");
+    static const std::regex iteration(R"(CTestNormDispIncr::test\(\) - iteration: \d+ current Norm: (\S+))");
     for (auto it = std::sregex_iterator(messages.begin(), messages.end(), iteration); it != std::sregex_iterator(); ++it) {
         values.push_back(std::stod((*it)[1]));
     }

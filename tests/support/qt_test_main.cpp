@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QString>
 #include <cstdio>
 
@@ -22,7 +23,9 @@ void QuietPlatformNotes(QtMsgType type, const QMessageLogContext&, const QString
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("QT_SCALE_FACTOR", "1");
+    // Scale factor 1 unless ZORVANT_TEST_SCALE_FACTOR asks for another (the window suite's scaled run).
+    const QByteArray factor = qgetenv("ZORVANT_TEST_SCALE_FACTOR");
+    qputenv("QT_SCALE_FACTOR", factor.isEmpty() ? QByteArray("1") : factor);
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qInstallMessageHandler(QuietPlatformNotes);
     QApplication application(argc, argv);

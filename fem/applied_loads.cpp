@@ -1,0 +1,52 @@
+// Pattern sums and element force assembly over the whole node table.
+#include "fem/applied_loads.h"
+
+namespace fem {
+
+StepTargets TargetsAt(const Model& model, double time) {
+    StepTargets targets{Eigen::VectorXd::Zero(static_cast<Eigen::Index>(model.Nodes().size() * kDofsPerNode)), {}};
+    std::vector<double> imposed_sum(model.Nodes().size() * kDofsPerNode, 0.0);
+    std::vector<bool> is_imposed(imposed_sum.size(), false);
+    for (const LoadPattern& pattern : model.Patterns()) {
+        for (const NodalLoad& load : pattern.loads) {
+            targets.forces.segment<kDofsPerNode>(static_cast<Eigen::Index>(load.node * kDofsPerNode)) +=
+                pattern.FactorOf(load.constant, time) * load.forces;
+        }
+        for (const ImposedDisplacement& imposed : pattern.imposed) {
+            const std::size_t index = imposed.node * kDofsPerNode + static_cast<std::size_t>(imposed.dof);
+            imposed_sum[index] += pattern.FactorOf(imposed.constant, time) * imposed.value;
+            is_imposed[index] = true;
+        }
+    }
+    for (std::size_t i = 0; i < is_imposed.size(); ++i) {
+        if (is_imposed[i]) targets.imposed.emplace_back(i, imposed_sum[i]);
+    }
+    return targets;
+}
+
+Eigen::VectorXd InternalForces(const Model& model, const Eigen::VectorXd& displacements) {
+    Eigen::VectorXd forces = Eigen::VectorXd::Zero(displacements.size());
+    for (const auto& element : model.Elements()) {
+        const auto nodes = element->Nodes();
+        Eigen::VectorXd local(static_cast<Eigen::Index>(nodes.size() * kDofsPerNode));
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            local.segment<kDofsPerNode>(static_cast<Eigen::Index>(i * kDofsPerNode)) =
+                displacements.segment<kDofsPerNode>(static_cast<Eigen::Index>(nodes[i] * kDofsPerNode));
+        }
+        const Eigen::VectorXd element_forces = element->ResistingForce(local);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            forces.segment<kDofsPerNode>(static_cast<Eigen::Index>(nodes[i] * kDofsPerNode)) +=
+                element_forces.segment<kDofsPerNode>(static_cast<Eigen::Index>(i * kDofsPerNode));
+        }
+    }
+    return forces;
+}
+
+bool AllElementsHaveConstantTangent(const Model& model) {
+    for (const auto& element : model.Elements()) {
+        if (!element->HasConstantTangent()) return false;
+    }
+    return true;
+}
+
+}  // namespace fem
