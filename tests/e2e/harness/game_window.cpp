@@ -61,15 +61,18 @@ const char* VerdictName(Verdict verdict) {
     return "no verdict";
 }
 
-GameWindow::GameWindow(const std::filesystem::path& bin_dir, bool in_place)
-    : folder_(in_place ? bin_dir : std::filesystem::path(scratch_.path())), scale_(ScaleFactor()) {
-    if (!in_place) {
+GameWindow::GameWindow(const std::filesystem::path& bin_dir)
+    : GameWindow(bin_dir, ScaleFactor(), GameEnvironment(ScaleFactor())) {}
+
+GameWindow::GameWindow(const std::filesystem::path& bin_dir, int scale, const std::vector<std::string>& environment)
+    : folder_(PlayInPlace() ? bin_dir : std::filesystem::path(scratch_.path())), scale_(scale) {
+    if (!PlayInPlace()) {
         for (const char* program : {"zorvant", "opensees.exe"}) {
             std::filesystem::copy_file(bin_dir / program, folder_ / program);
         }
     }
     // Started from its own folder, as a player starts it.
-    game_ = ChildProcess({(folder_ / "zorvant").string()}, folder_, GameEnvironment(scale_));
+    game_ = ChildProcess({(folder_ / "zorvant").string()}, folder_, environment);
     const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
     for (;;) {
         const auto ids = FindWindows(game_.Pid(), kCaption);

@@ -75,10 +75,13 @@ bool PlayInPlace();
 
 class GameWindow {
 public:
-    // Copies zorvant and opensees.exe from bin_dir into a fresh folder (or, in place, takes bin_dir
-    // itself), starts the game from that folder at the suite's scale factor and waits until its
-    // window is mapped.
-    explicit GameWindow(const std::filesystem::path& bin_dir, bool in_place = PlayInPlace());
+    // Copies zorvant and opensees.exe from bin_dir into a fresh folder (or, with PlayInPlace(), takes
+    // bin_dir itself), starts the game from that folder at the suite's scale factor and waits until
+    // its window is mapped.
+    explicit GameWindow(const std::filesystem::path& bin_dir);
+    // As above, with the game's Qt environment given instead of the suite's, and the scale factor
+    // the window is expected to come up at.
+    GameWindow(const std::filesystem::path& bin_dir, int scale, const std::vector<std::string>& environment);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

@@ -1,0 +1,65 @@
+// The desktop's density, as an X desktop publishes it (Xft.dpi in the root window's resources),
+// enlarges the window by whole factors only: 1.25 and 1.5 of the base 96 dpi keep it at its size,
+// 1.75 and 2 double it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/harness/game_window.h"
+
+namespace zorvant::e2e {
+namespace {
+
+std::filesystem::path InPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        std::filesystem::path candidate = std::filesystem::path(folder) / program;
+        if (!folder.empty() && std::filesystem::exists(candidate)) return candidate;
+    }
+    throw std::runtime_error(program + " is not in PATH");
+}
+
+// Publishes the density in the root window's resources for the programs started meanwhile, and
+// removes it again. An X server without other clients forgets the root window's properties between
+// two connections, so a client that only waits stays connected the whole time.
+class DesktopDpi {
+public:
+    DesktopDpi() : keeper_({InPath("xdotool").string(), "sleep", "600"}, std::filesystem::temp_directory_path(), {}) {}
+    ~DesktopDpi() { RunCommand({"xprop", "-root", "-remove", "RESOURCE_MANAGER"}); }
+    DesktopDpi(const DesktopDpi&) = delete;
+    DesktopDpi& operator=(const DesktopDpi&) = delete;
+
+    static void Set(int dpi) {
+        RunChecked({"xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                    "Xft.dpi:\t" + std::to_string(dpi) + "\n"});
+    }
+
+private:
+    ChildProcess keeper_;
+};
+
+TEST(DesktopDensity, TheWindowGrowsByTheDesktopsFactorRoundedToAWholeStep) {
+    // Rounded half down and below: only from three quarters on does the factor go up.
+    const struct {
+        int dpi;
+        int factor;
+    } cases[] = {{96, 1}, {120, 1}, {144, 1}, {156, 1}, {168, 2}, {192, 2}, {240, 2}, {264, 3}, {288, 3}};
+    const DesktopDpi desktop;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("Xft.dpi " + std::to_string(c.dpi));
+        DesktopDpi::Set(c.dpi);
+        // What a player's desktop gives the game: no scale settings of Qt's own.
+        const GameWindow game(ProgramFolder(), c.factor,
+                              {"QT_QPA_PLATFORM=xcb", "QT_ENABLE_HIGHDPI_SCALING=1", "QT_SCALE_FACTOR=1"});
+        EXPECT_EQ(game.Geometry().width, controls::kClientWidth * c.factor);
+        EXPECT_EQ(game.Geometry().height, controls::kClientHeight * c.factor);
+    }
+}
+
+}  // namespace
+}  // namespace zorvant::e2e
