@@ -91,7 +91,7 @@ void BM_AnalysisWithRealSolver(benchmark::State& state) {
     const test_support::TempDir work("zorvant-bench");
     std::filesystem::copy_file(solver, work.File("opensees.exe"));
     GameParameters parameters;
-    parameters.work_directory = work.path();
+    parameters.program_directory = work.path();
     parameters.first_pause = std::chrono::milliseconds(0);
     parameters.second_pause = std::chrono::milliseconds(0);
     {

@@ -1,10 +1,11 @@
-// The solver child process: posix_spawn from an argument vector, a bounded wait, always reaped.
+// The solver child process: fork and exec from an argument vector, a bounded wait, always reaped.
 #include "solver/solver_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "solver/solver_script.h"
+#include "solver/termination_cleanup.h"
 
 extern char** environ;
 
@@ -23,52 +25,104 @@ namespace {
 // How often a bounded wait looks whether the solver has ended.
 constexpr std::chrono::milliseconds kPollInterval{1};
 
-// Owns a posix_spawn_file_actions_t / posix_spawnattr_t for the length of one start.
-class SpawnSetup {
+// Everything the child needs, prepared before the fork: after it, the child may only make
+// async-signal-safe calls, since the game may run other threads.
+struct ChildPlan {
+    const char* program;
+    char* const* argv;
+    const char* directory;
+    pid_t parent;
+    int error_pipe;  // close-on-exec; the child writes its errno here when it cannot exec
+};
+
+[[noreturn]] void FailInChild(int error_pipe) {
+    const int error = errno;
+    static_cast<void>(::write(error_pipe, &error, sizeof error));
+    ::_exit(127);
+}
+
+[[noreturn]] void ExecInChild(const ChildPlan& plan) {
+    // Its own process group, so that a kill also reaches anything it starts.
+    static_cast<void>(::setpgid(0, 0));
+    // The kernel ends the solver when the game ends, even by SIGKILL; if the game is already gone,
+    // nothing will ever read the results.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != plan.parent) ::_exit(127);
+    // Every signal at its default action (the game's handlers are not the solver's) ...
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        static_cast<void>(::sigaction(signal_number, &default_action, nullptr));
+    }
+    if (::chdir(plan.directory) != 0) FailInChild(plan.error_pipe);
+    // ... standard streams on /dev/null and none of the game's other descriptors (window system,
+    // files), which also keeps the error pipe above the three streams ...
+    int error_pipe = plan.error_pipe;
+    if (error_pipe <= STDERR_FILENO) {
+        error_pipe = ::fcntl(error_pipe, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        if (error_pipe < 0) ::_exit(127);
+    }
+    const int null_in = ::open("/dev/null", O_RDONLY);
+    const int null_out = ::open("/dev/null", O_WRONLY);
+    if (null_in < 0 || null_out < 0) FailInChild(error_pipe);
+    if (::dup2(null_in, STDIN_FILENO) < 0 || ::dup2(null_out, STDOUT_FILENO) < 0 ||
+        ::dup2(null_out, STDERR_FILENO) < 0) {
+        FailInChild(error_pipe);
+    }
+    if (error_pipe > STDERR_FILENO + 1) static_cast<void>(::close_range(STDERR_FILENO + 1, error_pipe - 1, 0));
+    static_cast<void>(::close_range(error_pipe + 1, ~0U, 0));
+    // ... and no signal blocked.
+    sigset_t no_signals;
+    sigemptyset(&no_signals);
+    static_cast<void>(::sigprocmask(SIG_SETMASK, &no_signals, nullptr));
+    ::execve(plan.program, plan.argv, environ);
+    FailInChild(error_pipe);
+}
+
+class Descriptor {
 public:
-    // The flags are declared after the objects they describe, so the objects exist when
-    // their init runs.
-    SpawnSetup()
-        : actions_ok_(posix_spawn_file_actions_init(&actions_) == 0),
-          attributes_ok_(posix_spawnattr_init(&attributes_) == 0) {}
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-    ~SpawnSetup() {
-        if (actions_ok_) posix_spawn_file_actions_destroy(&actions_);
-        if (attributes_ok_) posix_spawnattr_destroy(&attributes_);
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { Close(); }
+    int get() const { return fd_; }
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
     }
-
-    // False when any step fails: then nothing is started.
-    bool Prepare(const std::string& directory) {
-        if (!actions_ok_ || !attributes_ok_) return false;
-        sigset_t no_signals;
-        sigset_t all_signals;
-        sigemptyset(&no_signals);
-        sigfillset(&all_signals);
-        // The child starts with no signal blocked and every signal at its default action, in its
-        // own process group so that a kill also reaches anything it started.
-        const short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP;
-        return posix_spawnattr_setflags(&attributes_, flags) == 0 &&
-               posix_spawnattr_setsigmask(&attributes_, &no_signals) == 0 &&
-               posix_spawnattr_setsigdefault(&attributes_, &all_signals) == 0 &&
-               posix_spawnattr_setpgroup(&attributes_, 0) == 0 &&
-               posix_spawn_file_actions_addchdir_np(&actions_, directory.c_str()) == 0 &&
-               posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0 &&
-               posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
-               posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
-               // Whatever the game has open (window system, files) stays out of the solver.
-               posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1) == 0;
-    }
-
-    const posix_spawn_file_actions_t* actions() const { return &actions_; }
-    const posix_spawnattr_t* attributes() const { return &attributes_; }
 
 private:
-    posix_spawn_file_actions_t actions_{};
-    posix_spawnattr_t attributes_{};
-    bool actions_ok_;
-    bool attributes_ok_;
+    int fd_;
 };
+
+// Blocks every signal for its life: the forked child must not run a game handler before it has
+// reset them.
+class AllSignalsBlocked {
+public:
+    AllSignalsBlocked() {
+        sigset_t all;
+        sigfillset(&all);
+        blocked_ = ::pthread_sigmask(SIG_SETMASK, &all, &old_) == 0;
+    }
+    AllSignalsBlocked(const AllSignalsBlocked&) = delete;
+    AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
+    ~AllSignalsBlocked() {
+        if (blocked_) ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+
+private:
+    sigset_t old_{};
+    bool blocked_ = false;
+};
+
+// The errno the child reported before its exec failed; 0 when the exec succeeded.
+int ChildStartError(int error_pipe) {
+    int error = 0;
+    for (;;) {
+        const ssize_t got = ::read(error_pipe, &error, sizeof error);
+        if (got < 0 && errno == EINTR) continue;
+        return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+    }
+}
 
 }  // namespace
 
@@ -95,15 +149,25 @@ void SolverProcess::Release() {
 
 bool SolverProcess::Running() {
     if (reaped_) return false;
-    int status = 0;
-    pid_t result = -1;
+    // Looked at without reaping first: the id stays the solver's until the signal record has
+    // forgotten it, so a signal handler can never kill a process that reused the id.
+    siginfo_t info{};
+    int result = -1;
     do {
-        result = ::waitpid(pid_, &status, WNOHANG);
+        result = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
     } while (result < 0 && errno == EINTR);
-    if (result == 0) return true;
-    // Ended and now reaped, or already gone (ECHILD: someone else reaped it).
-    reaped_ = true;
+    if (result == 0 && info.si_pid == 0) return true;
+    // Ended (or already gone: ECHILD, someone else reaped it).
+    Reap();
     return false;
+}
+
+void SolverProcess::Reap() {
+    TerminationCleanup::ForgetSolver(pid_);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    reaped_ = true;
 }
 
 void SolverProcess::FinishWithin(std::chrono::milliseconds bound) {
@@ -123,25 +187,40 @@ void SolverProcess::KillAndReap() {
     // The group first (the child leads it from its start), then the child itself in case it left it.
     static_cast<void>(::kill(-pid_, SIGKILL));
     static_cast<void>(::kill(pid_, SIGKILL));
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    reaped_ = true;
+    Reap();
 }
 
-SolverProcess RunSolver(const WorkDirectory& work) {
-    const std::string program = work.Doubled() + kSolverProgramName;
-    std::string script = work.Doubled() + kScriptFileName;
+SolverProcess RunSolver(const WorkDirectory& work) { return RunSolver(work, work); }
+
+SolverProcess RunSolver(const WorkDirectory& program_folder, const WorkDirectory& work) {
+    const std::string program = program_folder.Doubled() + kSolverProgramName;
     std::string program_argument = program;
+    std::string script = work.Doubled() + kScriptFileName;
     char* const argv[] = {program_argument.data(), script.data(), nullptr};
 
-    SpawnSetup setup;
-    if (!setup.Prepare(work.Plain())) return SolverProcess();
+    int pipe_ends[2] = {-1, -1};
+    if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return SolverProcess();
+    Descriptor reading(pipe_ends[0]);
+    Descriptor writing(pipe_ends[1]);
+    const ChildPlan plan{program.c_str(), argv, work.Plain().c_str(), ::getpid(), writing.get()};
+
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(), argv, environ) != 0) {
+    {
+        const AllSignalsBlocked blocked;
+        pid = ::fork();
+        if (pid == 0) ExecInChild(plan);
+        // Noted before any signal can reach the game again.
+        if (pid > 0) TerminationCleanup::NoteSolver(pid);
+    }
+    if (pid < 0) return SolverProcess();
+    SolverProcess process(pid);
+    writing.Close();
+    // The exec closes the pipe; anything read before that is the reason it failed.
+    if (ChildStartError(reading.get()) != 0) {
+        process.FinishWithin(std::chrono::milliseconds(0));
         return SolverProcess();
     }
-    return SolverProcess(pid);
+    return process;
 }
 
 }  // namespace zorvant

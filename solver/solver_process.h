@@ -35,6 +35,7 @@ public:
 
 private:
     void KillAndReap();
+    void Reap();
     void Release();
 
     pid_t pid_ = -1;
@@ -42,10 +43,15 @@ private:
     std::chrono::steady_clock::time_point started_{};
 };
 
-// Starts Doubled()+"opensees.exe" with the arguments {Doubled()+"opensees.exe", Doubled()+"CO.TCL"}
-// without a shell, in the work directory, its standard input, output and error on /dev/null and
-// none of the game's other descriptors. Returns at once. A program that cannot be started gives
-// no process and no error: the failure shows in the reading of the results.
+// Starts program_folder.Doubled()+"opensees.exe" with the arguments {that path,
+// work.Doubled()+"CO.TCL"} without a shell, in the work directory, in a process group of its own,
+// with every signal at its default action and none blocked, its standard input, output and error
+// on /dev/null and none of the game's other descriptors. The kernel kills it (SIGKILL) when the
+// game ends, however the game ends. Returns at once. A program that cannot be started gives no
+// process and no error: the failure shows in the reading of the results.
+SolverProcess RunSolver(const WorkDirectory& program_folder, const WorkDirectory& work);
+
+// The solver program and the work files in one folder.
 SolverProcess RunSolver(const WorkDirectory& work);
 
 }  // namespace zorvant

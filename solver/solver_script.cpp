@@ -16,6 +16,7 @@
 #include "common/os_error_text.h"
 #include "solver/result_files.h"
 #include "solver/solver_contract.h"
+#include "solver/termination_cleanup.h"
 
 namespace zorvant {
 
@@ -84,12 +85,15 @@ namespace {
 // Removes the temporary script unless it was renamed into place.
 class TemporaryScript {
 public:
-    TemporaryScript(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    TemporaryScript(int fd, std::string path) : fd_(fd), path_(std::move(path)) {
+        TerminationCleanup::NoteTemporaryScript(path_.substr(path_.rfind(kPathSeparator) + 1).c_str());
+    }
     TemporaryScript(const TemporaryScript&) = delete;
     TemporaryScript& operator=(const TemporaryScript&) = delete;
     ~TemporaryScript() {
         Close();
         if (!path_.empty()) static_cast<void>(::unlink(path_.c_str()));
+        TerminationCleanup::ForgetTemporaryScript();
     }
     int fd() const { return fd_; }
     bool Close() {

@@ -16,6 +16,8 @@
 #include "solver/solver_process.h"
 #include "solver/solver_script.h"
 #include "solver/analysis_values.h"
+#include "solver/work_folder.h"
+#include "solver/work_folder_lock.h"
 #include "window/event_guard.h"
 #include "window/form_builder.h"
 #include "window/form_button.h"
@@ -124,9 +126,15 @@ void TForm1::ConnectClick(FormButton* button, void (TForm1::*handler)()) {
     connect(button, &QPushButton::clicked, this, [this, handler] { Guarded(handler); });
 }
 
+void TForm1::ConnectAnalysisClick(FormButton* button, void (TForm1::*handler)()) {
+    // The analysis holds the window for seconds; what the player did meanwhile is not replayed.
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { RunGuardedDroppingInput(this, [this, handler] { (this->*handler)(); }); });
+}
+
 void TForm1::ConnectEvents() {
     ConnectClick(Button8, &TForm1::Button8Click);
-    ConnectClick(Button9, &TForm1::Button9Click);
+    ConnectAnalysisClick(Button9, &TForm1::Button9Click);
     ConnectClick(Button12, &TForm1::Button12Click);
     ConnectClick(Button1, &TForm1::Button1Click);
     ConnectClick(Button2, &TForm1::Button2Click);
@@ -144,8 +152,8 @@ void TForm1::ConnectEvents() {
 
 void TForm1::BoardChanged() { Image1->update(); }
 
-WorkDirectory TForm1::Work() const {
-    return WorkDirectory(parameters_.work_directory.empty() ? ExecutableDirectory() : parameters_.work_directory);
+WorkDirectory TForm1::ProgramFolder() const {
+    return WorkDirectory(parameters_.program_directory.empty() ? ExecutableDirectory() : parameters_.program_directory);
 }
 
 // ---- Level selection, restart, modify ----
@@ -237,13 +245,16 @@ void TForm1::Button9Click() {
     BoardChanged();
     CountBlocks();
     game_.Score = kFullScore - game_.BlockCount;
-    const WorkDirectory work = Work();
+    const WorkDirectory program = ProgramFolder();
+    const WorkDirectory work = ChooseWorkFolder(program, PrivateFolderEnvironment::FromProcess());
+    // Held to the end: another game started from this folder waits, and never reads these files.
+    const WorkFolderLock lock(work, parameters_.solver_bound);
     WriteSolverScript(game_.grid, game_.level, work);
     Pause(parameters_.first_pause);
     // Old results must never pass for this run's, and a slow solver is waited for (within
     // its bound) rather than read half-written.
     DeleteResultFiles(work);
-    SolverProcess solver = RunSolver(work);
+    SolverProcess solver = RunSolver(program, work);
     Pause(parameters_.second_pause);
     solver.FinishWithin(parameters_.solver_bound);
     ReadSolverResults(work, game_.grid, game_.ResultWords);

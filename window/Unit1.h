@@ -87,10 +87,11 @@ private:
     void FindControls();
     void ConnectEvents();
     void ConnectClick(FormButton* button, void (TForm1::*handler)());
+    void ConnectAnalysisClick(FormButton* button, void (TForm1::*handler)());
     void Guarded(void (TForm1::*handler)());
     // Schedules Image1's repaint; the screen shows the raster once the running handler returns.
     void BoardChanged();
-    WorkDirectory Work() const;
+    WorkDirectory ProgramFolder() const;
 
     GameParameters parameters_;
     GameState game_;

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "window/error_text.h"
+#include "window/input_discard.h"
 
 namespace zorvant {
 
@@ -21,16 +22,31 @@ void ShowErrorBox(QWidget* owner, const std::string& message) {
     box.exec();
 }
 
-void RunGuarded(QWidget* owner, const std::function<void()>& handler) noexcept {
+namespace {
+
+void Run(QWidget* owner, const std::function<void()>& handler, bool drop_input) noexcept {
     try {
-        handler();
-    } catch (const std::exception& error) {
+        std::string message;
+        bool failed = false;
         try {
-            ShowErrorBox(owner, error.what());
-        } catch (...) {
-            // Nothing sensible is left to report with; the game goes on.
+            handler();
+        } catch (const std::exception& error) {
+            message = error.what();
+            failed = true;
         }
+        if (drop_input) DiscardWaitingInput();
+        if (failed) ShowErrorBox(owner, message);
+    } catch (...) {
+        // Nothing sensible is left to report with; the game goes on.
     }
+}
+
+}  // namespace
+
+void RunGuarded(QWidget* owner, const std::function<void()>& handler) noexcept { Run(owner, handler, false); }
+
+void RunGuardedDroppingInput(QWidget* owner, const std::function<void()>& handler) noexcept {
+    Run(owner, handler, true);
 }
 
 }  // namespace zorvant

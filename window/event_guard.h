@@ -13,6 +13,11 @@ namespace zorvant {
 // shown over owner. Whatever the handler changed before the error stays.
 void RunGuarded(QWidget* owner, const std::function<void()>& handler) noexcept;
 
+// As RunGuarded, for a handler that holds the window's thread for long (the analysis): when it
+// ends, normally or by an error, input that arrived meanwhile is dropped (DiscardWaitingInput)
+// before the error box, if any, is shown.
+void RunGuardedDroppingInput(QWidget* owner, const std::function<void()>& handler) noexcept;
+
 // The modal box: error icon, one OK button, the application title as caption.
 void ShowErrorBox(QWidget* owner, const std::string& message);
 

@@ -1,6 +1,7 @@
 // The game program: the application and its one window Form1.
 #include <QApplication>
 
+#include "solver/termination_cleanup.h"
 #include "window/Unit1.h"
 
 int main(int argc, char* argv[]) {
@@ -9,6 +10,8 @@ int main(int argc, char* argv[]) {
     // becomes a square of device pixels. QT_SCALE_FACTOR and QT_SCREEN_SCALE_FACTORS, when the player
     // sets them, apply as Qt defines them.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
+    // A signal that ends the game ends its solver too and removes the running analysis's files.
+    zorvant::TerminationCleanup::InstallSignalHandlers();
     QApplication application(argc, argv);
     zorvant::TForm1 Form1;  // runs FormCreate before it is first shown
     Form1.show();

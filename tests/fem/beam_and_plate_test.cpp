@@ -67,7 +67,9 @@ TEST(Cantilever, ConvergesToBeamTheoryWithShearDeformation) {
     EXPECT_GT(ratio, 3.0);
     EXPECT_LT(ratio, 5.0);
 
-    // Game cells: 3.6 % short of beam theory; split 4 x 4: 0.3 % short.
+    // Game cells: 3.6 % short of beam theory; split 4 x 4: 0.3 % short. The load is in the cells' plane, so
+    // only the membrane and drilling terms work, bilinear on squares; the transverse shear's transformation
+    // (OpenSees's, exact on parallelograms anyway) takes no part, and these tolerances are the membrane's.
     EXPECT_NEAR(d1 / beam, 1.0, 0.05);
     EXPECT_NEAR(d4 / beam, 1.0, 0.005);
     // The mesh-converged answer (Richardson extrapolation) is the plane-stress cantilever's, which beam theory
@@ -132,6 +134,8 @@ TEST(SimplySupportedPlate, CentralLoadAgreesWithNavierSeries) {
     RecordProperty("navier", std::to_string(navier));
     RecordProperty("mitc4_8x8", std::to_string(coarse.centre));
     RecordProperty("mitc4_16x16", std::to_string(fine.centre));
+    // Square elements: the assumed shears are turned into the element's axes exactly (the directions of
+    // the natural axes do not vary over a parallelogram), so this is textbook MITC4.
     // MITC4 converges at second order in the element size and is free of shear locking at a / h = 100:
     // 8 x 8 comes within 0.5 % of the series, 16 x 16 within 0.1 %. The tolerances (2 % and 0.5 %) leave
     // room for the Mindlin plate's own small extra deflection under a point load, absent from Kirchhoff's series.

@@ -125,9 +125,10 @@ TEST(GameBoard, NewtonReachesRoundOffOnEveryLevelsFullyPaintedBoard) {
         test::WriteFile(dir.File("strict.tcl"), script);
         const test::ProcessResult run = test::RunSolverProgram({"strict.tcl"}, dir.Path());
         EXPECT_EQ(run.exit_status, 0) << run.standard_error;
-        const std::regex iteration(R"(NormDispIncr iteration (\d+):)");
+        const std::regex iteration(R"(CTestNormDispIncr::test\(\) - iteration: \d+ current Norm: )");
         const auto count = std::distance(std::sregex_iterator(run.standard_error.begin(), run.standard_error.end(), iteration),
                                          std::sregex_iterator());
+        EXPECT_GE(count, 2) << "the first solve is not exact to 1e-12; " << run.standard_error;
         EXPECT_LE(count, 3) << run.standard_error;
     }
 }

@@ -183,6 +183,17 @@ TEST(OpenSeesReference, NewtonOnALinearShellStripConvergesToRoundOffInThreeItera
     EXPECT_NEAR(run.values.at("uz42"), -3.99786319241, 1e-8 * 3.99786319241);
 }
 
+TEST(OpenSeesReference, LongLoadControlRunOnTheShellStripCompletesEveryStep) {
+    // 100 steps of 0.01: each step starts from the last one's round-off, so a noise floor above the
+    // tolerance ended the run early (at step 30 of 100, uz42 = -1.199).
+    const ScriptRun run = RunScript(kStrip +
+                                    "test NormDispIncr 1e-10 10\nalgorithm Newton\nintegrator LoadControl 0.01\n"
+                                    "analysis Static\nReport analyze [analyze 100]\nReport uz42 [nodeDisp 42 3]\n");
+    EXPECT_EQ(run.process.exit_status, 0) << run.process.standard_error;
+    EXPECT_EQ(run.values.at("analyze"), 0.0) << run.process.standard_error;
+    EXPECT_NEAR(run.values.at("uz42"), -3.99786319241, 1e-8 * 3.99786319241) << "OpenSees's figure, as above";
+}
+
 TEST(OpenSeesReference, NewtonOnTheShellStripStaysAtRoundOffIterationAfterIteration) {
     // Past convergence every further increment must stay at round-off instead of wandering near 1e-9.
     const ScriptRun run = RunScript(kStrip +

@@ -78,6 +78,8 @@ TEST(PatchTest, MembraneStrainWithRigidRotationIsExactWithTheDrillingRotation) {
         dofs(5) = 0.5 * (c - b);
         return dofs;
     });
+    // The membrane and drilling terms are bilinear isoparametric with the exact inverse Jacobian, which
+    // reproduces any linear field on any convex quadrilateral: what remains is the direct solve's round-off.
     EXPECT_LT(error, 1e-10);
 }
 
@@ -92,6 +94,13 @@ TEST(PatchTest, ConstantCurvatureWithoutTransverseShearIsExact) {
         dofs(4) = -(kx * x + kxy * y);
         return dofs;
     });
+    // Exact on the distorted patch even though the element turns its assumed shears into its axes as
+    // OpenSees does (directions of the natural axes at the centre, not the exact inverse Jacobian): with w
+    // quadratic and the rotations its slopes, every edge-midpoint shear is exactly zero (the mean of two
+    // end rotations is the slope at the midpoint), so whatever multiplies them, no shear strain arises and
+    // the bending terms, bilinear with the exact inverse Jacobian, carry the constant curvature exactly.
+    // (A constant transverse shear strain is represented exactly only on parallelograms, where the two
+    // transformations are one and the same; OpenSees's element behaves so too.)
     EXPECT_LT(error, 1e-10);
 }
 
@@ -107,6 +116,8 @@ TEST(PatchTest, MembraneAndBendingTogetherAreExact) {
         dofs(4) = -0.5 * 1e-6 * y;
         return dofs;
     });
+    // The two exact cases above superposed: the element is linear and couples membrane and bending only
+    // through the section, which has no coupling here.
     EXPECT_LT(error, 1e-10);
 }
 

@@ -124,6 +124,7 @@ check_game() {
     chmod -R u+w "$game_dir"
   fi
   # The game worked in the player's folder; its own folder holds only the programs.
+  [ -d "$runtime/zorvant" ] || fail "the game did not work in \$XDG_RUNTIME_DIR/zorvant"
   local left
   left=$(cd "$game_dir" && ls -A | grep -vxE 'zorvant|opensees\.exe|zorvant-par' || true)
   [ -z "$left" ] || fail "the game left files in its read-only folder: $left"

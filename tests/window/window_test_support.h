@@ -84,10 +84,10 @@ private:
 };
 
 // Test settings: work in the given directory, no pauses, a short solver bound.
-inline GameParameters FastParameters(const std::string& work_directory,
+inline GameParameters FastParameters(const std::string& program_directory,
                                      std::chrono::milliseconds bound = std::chrono::milliseconds(20000)) {
     GameParameters parameters;
-    parameters.work_directory = work_directory;
+    parameters.program_directory = program_directory;
     parameters.first_pause = std::chrono::milliseconds(0);
     parameters.second_pause = std::chrono::milliseconds(0);
     parameters.solver_bound = bound;
@@ -167,6 +167,15 @@ inline std::string BoxTexts(const std::vector<QString>& boxes) {
 
 inline void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+// Clicks ANALYSIS and returns the texts of the error boxes it showed.
+inline std::vector<QString> Analyse(TForm1& form) {
+    ErrorBoxCatcher catcher;
+    Click(form.Button9);
+    std::vector<QString> texts;
+    for (const ShownBox& box : catcher.Boxes()) texts.push_back(box.text);
+    return texts;
+}
+
 inline void Key(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(form.windowHandle(), key, modifiers);
 }
@@ -190,14 +199,9 @@ protected:
     TForm1& Form() { return *form_; }
     GameState& Game() { return form_->Game(); }
 
-    // Clicks ANALYSIS and returns the texts of the error boxes it showed.
-    std::vector<QString> Analyse() {
-        ErrorBoxCatcher catcher;
-        Click(Form().Button9);
-        std::vector<QString> texts;
-        for (const ShownBox& box : catcher.Boxes()) texts.push_back(box.text);
-        return texts;
-    }
+    // ANALYSIS in this test's window, or in another one.
+    std::vector<QString> Analyse() { return window_test::Analyse(Form()); }
+    static std::vector<QString> Analyse(TForm1& form) { return window_test::Analyse(form); }
 
     TempDir work_;
     std::unique_ptr<TForm1> form_;

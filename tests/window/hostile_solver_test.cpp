@@ -1,0 +1,148 @@
+// ANALYSIS against fake solvers that leave hostile result files: huge tokens and lines, and
+// other kinds of file under a result file's name. Each ends in a short box or the verdict,
+// within a bounded amount of memory, and the game goes on.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "fake_solver.h"
+#include "window_test_support.h"
+
+namespace zorvant::window_test {
+namespace {
+
+constexpr std::size_t kGibibyte = std::size_t{1} << 30;
+constexpr long kMemoryBoundKib = 100L * 1024;
+
+// Writes `size` bytes: `head`, then `fill` repeated (cut to fit), then `tail`; streamed in
+// mebibyte pieces so the test itself never holds the file.
+void WriteLargeFile(const std::string& path, const std::string& head, const std::string& fill, std::size_t size,
+                    const std::string& tail) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << head;
+    std::string piece;
+    while (piece.size() < (std::size_t{1} << 20)) piece += fill;
+    std::size_t left = size - head.size() - tail.size();
+    while (left > 0) {
+        const std::size_t n = std::min(left, piece.size());
+        out.write(piece.data(), static_cast<std::streamsize>(n));
+        left -= n;
+    }
+    out << tail;
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+// A named field of /proc/self/status, in KiB.
+long StatusKib(const std::string& field) {
+    std::istringstream status(ReadFile("/proc/self/status"));
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    }
+    return -1;
+}
+
+// The growth of this process's peak resident memory across a piece of work.
+class PeakMemory {
+public:
+    // Resets the peak to the present size (Linux: writing 5 to clear_refs).
+    PeakMemory() {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        start_ = StatusKib("VmRSS");
+    }
+    long GrowthKib() const { return StatusKib("VmHWM") - start_; }
+
+private:
+    long start_ = 0;
+};
+
+std::string CompleteLine(int k, double uz) {
+    std::string line = "1";
+    for (std::int32_t node = 100 * (k - 1) + 1; node <= std::min(100 * k, 2091); ++node)
+        line += " 0 0 " + NumberText(uz);
+    return line;
+}
+
+struct HostileCase {
+    const char* name;
+    // Shell lines run by the fake solver after it copied complete result files into its folder.
+    std::string plant;
+    // The box's text; empty when the analysis is to end in its verdict instead.
+    std::string box;
+};
+
+class HostileSolverTest : public WindowTest {
+protected:
+    static void SetUpTestSuite() {
+        huge_ = std::make_unique<TempDir>("zorvant-huge");
+        // One token of a gibibyte of digits, and a valid first line padded to a gibibyte.
+        WriteLargeFile(huge_->File("token.out"), "1 ", "7", kGibibyte, "\n");
+        WriteLargeFile(huge_->File("line.out"), CompleteLine(1, -12.0), " 0", kGibibyte, "\n");
+        WriteFile(huge_->File("elsewhere.out"), CompleteLine(1, -12.0) + "\n");
+    }
+    static void TearDownTestSuite() { huge_.reset(); }
+
+    std::vector<QString> Analyse() {
+        ErrorBoxCatcher catcher;
+        Click(Form().Button9);
+        std::vector<QString> texts;
+        for (const ShownBox& box : catcher.Boxes()) texts.push_back(box.text);
+        return texts;
+    }
+
+    void InstallSolver(const std::string& plant) {
+        WriteExecutable(work_.File("opensees.exe"), "#!/bin/sh\n"
+                                                    "cp \"" + payload_.path() + "\"/node*.out .\n"
+                                                    "rm -f node1.out\n" + plant + "\n");
+    }
+
+    static std::unique_ptr<TempDir> huge_;
+    TempDir payload_{"zorvant-payload"};
+};
+
+std::unique_ptr<TempDir> HostileSolverTest::huge_;
+
+TEST_F(HostileSolverTest, EachEndsInAShortClearBoxWithinBoundedMemoryAndTheGameGoesOn) {
+    WriteResultFiles(payload_.path(), [](std::int32_t) { return -12.0; });
+    const std::string huge = huge_->path() + "/";
+    const std::string node1 = "Cannot open file \"" + work_.File("node1.out") + "\". ";
+    const HostileCase cases[] = {
+        {"a gibibyte token", "ln \"" + huge + "token.out\" node1.out",
+         "'" + std::string(40, '7') + "\u2026' is not a valid floating point value."},
+        {"a valid first line of a gibibyte", "ln \"" + huge + "line.out\" node1.out", ""},
+        {"node1.out a FIFO", "mkfifo node1.out", node1 + "Not a regular file."},
+        {"node1.out a link to /dev/zero", "ln -s /dev/zero node1.out", node1 + "Is a symbolic link."},
+        {"node1.out a link to another result file", "ln -s \"" + huge + "elsewhere.out\" node1.out",
+         node1 + "Is a symbolic link."},
+        {"node1.out a directory", "mkdir node1.out", node1 + "Is a directory."},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(Form().Button1);  // MODIFY: back to editing
+        InstallSolver(c.plant);
+        const PeakMemory peak;
+        const std::vector<QString> boxes = Analyse();
+        EXPECT_LT(peak.GrowthKib(), kMemoryBoundKib);
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxes.empty()) << BoxTexts(boxes);
+            EXPECT_EQ(Caption(Form().Label4), "WIN, YOUR SCORE IS 2000 !! ");
+            EXPECT_EQ(Game().MaxDisp, 12.0);
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].toStdString(), c.box);
+            EXPECT_LT(boxes[0].size(), 200);
+            EXPECT_EQ(Game().ViewMode, "SHOW_MODEL");
+        }
+        // The game goes on: an ordinary analysis next.
+        Click(Form().Button1);
+        std::filesystem::remove_all(work_.File("node1.out"));
+        InstallSolver("cp \"" + payload_.path() + "\"/node1.out .");
+        const std::vector<QString> after = Analyse();
+        EXPECT_TRUE(after.empty()) << BoxTexts(after);
+        EXPECT_EQ(Game().ViewMode, "SHOW_RESULT");
+    }
+}
+
+}  // namespace
+}  // namespace zorvant::window_test
