@@ -115,7 +115,9 @@ TEST(GameLifetime, AGameEndedDuringTheAnalysisLeavesNoSolverAndAfterSigtermNoWor
         while (game.Running() && Clock::now() < game_end) std::this_thread::sleep_for(20ms);
         ASSERT_FALSE(game.Running()) << "the game did not end";
         EXPECT_TRUE(Ends(solver, std::chrono::seconds(10))) << "the solver outlived the game";
-        if (signal_number != SIGKILL) EXPECT_TRUE(WorkFilesIn(game.Folder()).empty());
+        if (signal_number != SIGKILL) {
+            EXPECT_TRUE(WorkFilesIn(game.Folder()).empty());
+        }
     }
 }
 

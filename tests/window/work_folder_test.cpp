@@ -40,14 +40,6 @@ std::int32_t ElementsInStructure(const GameState& game) {
     return count;
 }
 
-std::vector<QString> Analyse(TForm1& form) {
-    ErrorBoxCatcher catcher;
-    Click(form.Button9);
-    std::vector<QString> texts;
-    for (const ShownBox& box : catcher.Boxes()) texts.push_back(box.text);
-    return texts;
-}
-
 // Sets an environment variable for the object's life.
 class ScopedVariable {
 public:
