@@ -17,29 +17,23 @@
 #include "grid/levels.h"
 #include "solver/solver_process.h"
 #include "solver/solver_script.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 // Runs the benchmarks' scripts inside a temporary directory, which takes the recorder files.
 class ScratchDirectory {
 public:
-    ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fem-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
-    }
+    ScratchDirectory() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
     ~ScratchDirectory() {
         std::error_code ignored;
         std::filesystem::current_path(previous_, ignored);
-        std::filesystem::remove_all(path_, ignored);
     }
 
 private:
-    std::filesystem::path path_;
+    zorvant::test_support::TempDir dir_{"fem-bench"};
     std::filesystem::path previous_;
 };
 

@@ -11,29 +11,14 @@
 #include "common/result_number.h"
 #include "solver/result_files.h"
 #include "solver/solver_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace zorvant;
 namespace fs = std::filesystem;
 
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern = (fs::temp_directory_path() / "zorvant-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    BenchDir(const BenchDir&) = delete;
-    BenchDir& operator=(const BenchDir&) = delete;
-    ~BenchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using BenchDir = test_support::TempDir;
 
 // 21 result files as the solver writes them: precision 6, default float format.
 void WriteResultSet(const WorkDirectory& work) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/window_application.h"
+#include "tests/support/temp_dir.h"
 #include "window/Unit1.h"
 #include "window/form_button.h"
 
@@ -87,14 +88,10 @@ void BM_AnalysisWithRealSolver(benchmark::State& state) {
         state.SkipWithError("opensees.exe is not built yet");
         return;
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "zorvant-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        state.SkipWithError("no temporary directory");
-        return;
-    }
-    std::filesystem::copy_file(solver, pattern + "/opensees.exe");
+    const test_support::TempDir work("zorvant-bench");
+    std::filesystem::copy_file(solver, work.File("opensees.exe"));
     GameParameters parameters;
-    parameters.program_directory = pattern;
+    parameters.program_directory = work.path();
     parameters.first_pause = std::chrono::milliseconds(0);
     parameters.second_pause = std::chrono::milliseconds(0);
     {
@@ -130,7 +127,6 @@ void BM_AnalysisWithRealSolver(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_AnalysisWithRealSolver)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 

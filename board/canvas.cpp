@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zorvant {
 
@@ -41,6 +42,11 @@ std::int64_t CeilSmall(double v) {
 }
 
 }  // namespace
+
+std::int32_t ToRasterCoordinate(std::int64_t v) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 
 TCanvas::TCanvas(int width, int height)
     : width_(std::max(width, 0)),

@@ -28,6 +28,10 @@ struct TPoint {
 inline constexpr int kBoardWidth = 802;
 inline constexpr int kBoardHeight = 641;
 
+// A coordinate for the raster's 32-bit arguments: values beyond that range are clamped, so a shape
+// far off the board stays far off and draws nothing.
+std::int32_t ToRasterCoordinate(std::int64_t v);
+
 class TCanvas {
 public:
     // A new raster is white; the pen is black, the brush solid white.

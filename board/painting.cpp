@@ -11,12 +11,6 @@ namespace zorvant {
 
 namespace {
 
-std::int32_t ToRasterCoordinate(std::int64_t v) {
-    // Cells far off the board stay far off after the clamp, so they still draw nothing.
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 // Pointer position over cell size in long double; a zero size can only mean the board was never drawn.
 long double CellQuotient(int position, double cell_size) {
     if (cell_size == 0.0) throw GameError(kDivisionByZero);

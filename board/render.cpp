@@ -9,17 +9,11 @@ namespace zorvant {
 
 namespace {
 
-std::int32_t ToRasterCoordinate(long double v) {
-    // Far-off vertices (huge displacements at a large scale) are clamped to the 32-bit range.
-    const std::int64_t rounded = Nearest(v);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(rounded, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 // Coordinate plus scale times displacement plus extra, the product first, all in long double.
 std::int32_t Displaced(double coordinate, double scale, double displacement, int extra) {
     const long double moved = static_cast<long double>(scale) * static_cast<long double>(displacement);
-    return ToRasterCoordinate(static_cast<long double>(coordinate) + moved + static_cast<long double>(extra));
+    // Far-off vertices (huge displacements at a large scale) are clamped to the raster's range.
+    return ToRasterCoordinate(Nearest(static_cast<long double>(coordinate) + moved + static_cast<long double>(extra)));
 }
 
 // Block, Support and Load set their colour (which makes the brush solid); any other kind

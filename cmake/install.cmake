@@ -1,15 +1,30 @@
 # Installation of the self-contained game folder: `cmake --install build --prefix DIR` gives
 #   DIR/lib/zorvant/zorvant, DIR/lib/zorvant/opensees.exe   the game and its solver, side by side
+#   DIR/lib/zorvant/zorvant-par                              the par optimiser, beside the solver
 #   DIR/bin/zorvant                                          a link to the game
 #   DIR/share/applications/zorvant.desktop                   the menu entry
 #   DIR/share/icons/hicolor/{scalable,64x64}/apps/zorvant.*  the icon
-# The game writes its work files beside itself, so DIR/lib/zorvant must be writable by the player.
+#   DIR/share/man/man6/zorvant.6, man1/opensees.exe.1        the manual pages
+# The programs are stripped. The game works beside itself when it may write there, otherwise in a
+# private folder of the player's ($XDG_RUNTIME_DIR/zorvant). scripts/package.sh makes the Debian
+# package from this installation.
 include(GNUInstallDirs)
 
 # A program folder like /usr/lib/firefox: fixed, never the multiarch library directory.
 set(ZORVANT_GAME_SUBDIR "lib/zorvant")
 
-install(TARGETS zorvant opensees.exe
+# Installed programs carry no symbols or debug information (the solver of a RelWithDebInfo build
+# shrinks from 28 MB to 0.35 MB); ZORVANT_INSTALL_STRIP=OFF installs them as built, for debugging.
+option(ZORVANT_INSTALL_STRIP "Strip the programs when installing" ON)
+if(ZORVANT_INSTALL_STRIP)
+  install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)" COMPONENT game)
+endif()
+
+set(ZORVANT_PROGRAMS zorvant opensees.exe)
+if(TARGET zorvant-par)
+  list(APPEND ZORVANT_PROGRAMS zorvant-par)
+endif()
+install(TARGETS ${ZORVANT_PROGRAMS}
         RUNTIME DESTINATION "${ZORVANT_GAME_SUBDIR}"
         COMPONENT game)
 
@@ -19,6 +34,16 @@ install(FILES "${CMAKE_SOURCE_DIR}/packaging/zorvant.svg"
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/zorvant.png"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps"
         COMPONENT game)
+
+# The manual pages, with the version filled in.
+set(ZORVANT_VERSION "${PROJECT_VERSION}")
+foreach(page zorvant.6 opensees.exe.1)
+  string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section "${page}")
+  configure_file("${CMAKE_SOURCE_DIR}/packaging/${page}" "${CMAKE_BINARY_DIR}/man/${page}" @ONLY)
+  install(FILES "${CMAKE_BINARY_DIR}/man/${page}"
+          DESTINATION "${CMAKE_INSTALL_MANDIR}/man${section}"
+          COMPONENT game)
+endforeach()
 
 # The prefix is only known at install time (--prefix), so the link and the menu entry, which name
 # the game's absolute folder, are made then.

@@ -7,6 +7,7 @@
 
 #include "fem/applied_loads.h"
 #include "fem/fem_error.h"
+#include "fem/model_parts.h"
 #include "fem/plain_system.h"
 
 namespace fem {
@@ -21,7 +22,7 @@ std::string DofName(const Model& model, std::size_t dof) {
 
 }  // namespace
 
-ConstrainedSystem::ConstrainedSystem(const Model& model, const ConstraintSettings& settings)
+ConstrainedSystem::ConstrainedSystem(const Model& model, const ConstraintSettings& settings, std::ostream* messages)
     : model_(model),
       settings_(settings),
       keeps_every_dof_(settings.handler == ConstraintHandler::Penalty || settings.handler == ConstraintHandler::Lagrange) {
@@ -36,7 +37,17 @@ ConstrainedSystem::ConstrainedSystem(const Model& model, const ConstraintSetting
     }
     root_of_dof_.resize(dofs);
     for (std::size_t i = 0; i < dofs; ++i) root_of_dof_[i] = i;
+    // A resting part's DOFs are all held at 0: no equations, no constraint terms.
+    std::vector<bool> resting(model.Nodes().size(), false);
+    if (messages != nullptr) {
+        const RestingParts parts = FindRestingParts(model);
+        ReportResting(parts, *messages);
+        resting = parts.node_at_rest;
+        resting.resize(model.Nodes().size(), false);
+    }
+    const auto at_rest = [&resting](std::size_t dof) { return static_cast<bool>(resting[dof / kDofsPerNode]); };
     for (const EqualDof& tie : model.EqualDofs()) {
+        if (resting[tie.constrained]) continue;
         for (const int d : tie.dofs) {
             const std::size_t c = tie.constrained * kDofsPerNode + static_cast<std::size_t>(d);
             const std::size_t r = tie.retained * kDofsPerNode + static_cast<std::size_t>(d);
@@ -65,6 +76,7 @@ ConstrainedSystem::ConstrainedSystem(const Model& model, const ConstraintSetting
 
     equation_of_dof_.assign(dofs, -1);
     for (std::size_t i = 0; i < dofs; ++i) {
+        if (at_rest(i)) continue;
         if (keeps_every_dof_) {
             if (fixed[i] || imposed[i]) single_points_.push_back({i, fixed[i]});
         } else if (root_of_dof_[i] != i || fixed[i] || imposed[i]) {
@@ -188,8 +200,9 @@ void ConstrainedSystem::SetTime(double time, TrialState& state) const {
     if (state.multipliers.size() != size_ - displacement_equations_) {
         state.multipliers = Eigen::VectorXd::Zero(size_ - displacement_equations_);
     }
-    if (keeps_every_dof_) return;  // imposed values enter through the constraints' terms
-    const std::vector<double> imposed = ImposedValues(time);
+    // Keeping every DOF, only resting DOFs lack an equation (they stay at 0): imposed values enter
+    // through the constraints' terms. Eliminating, a DOF without an equation takes its imposed value.
+    const std::vector<double> imposed = keeps_every_dof_ ? std::vector<double>(equation_of_dof_.size(), 0.0) : ImposedValues(time);
     for (std::size_t i = 0; i < equation_of_dof_.size(); ++i) {
         if (equation_of_dof_[i] < 0) state.displacements(static_cast<Eigen::Index>(i)) = imposed[root_of_dof_[i]];
     }

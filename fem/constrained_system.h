@@ -21,7 +21,8 @@ public:
     using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 
     // Throws when the ties contradict the fixities (a tied DOF that is also fixed or imposed).
-    ConstrainedSystem(const Model& model, const ConstraintSettings& settings);
+    // With messages (an analysis), parts that carry no load are left out at rest and noted there.
+    ConstrainedSystem(const Model& model, const ConstraintSettings& settings, std::ostream* messages = nullptr);
 
     Eigen::Index Size() const override { return size_; }
     int Equation(std::size_t node, int dof) const override;

@@ -25,9 +25,12 @@ double PNorm(const Eigen::VectorXd& values, int p) {
     if (p <= 0) return values.size() == 0 ? 0.0 : values.cwiseAbs().maxCoeff();
     if (p == 2) return values.norm();
     if (p == 1) return values.cwiseAbs().sum();
+    // Scaled by the largest magnitude, so a high p neither overflows nor underflows to a false zero.
+    const double largest = values.size() == 0 ? 0.0 : values.cwiseAbs().maxCoeff();
+    if (!(largest > 0.0) || !std::isfinite(largest)) return largest;
     double sum = 0.0;
-    for (const double v : values) sum += std::pow(std::abs(v), p);
-    return std::pow(sum, 1.0 / p);
+    for (const double v : values) sum += std::pow(std::abs(v) / largest, p);
+    return largest * std::pow(sum, 1.0 / p);
 }
 
 void ConvergenceMonitor::Start() {

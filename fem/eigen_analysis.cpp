@@ -126,10 +126,14 @@ EigenModes LowestModes(const Model& model, int count, EigenProblem problem) {
     }
     InverseOperator op(llt, mass);
 
+    constexpr Eigen::Index kDenseLimit = 400;  // up to this size the whole operator is formed and solved densely
+    if (size > kDenseLimit && 2 * static_cast<Eigen::Index>(count) >= size) {
+        throw FemError(std::to_string(count) + " modes asked for, but the Lanczos solver finds at most " +
+                       std::to_string((size - 1) / 2) + " of a model with " + std::to_string(size) + " equations");
+    }
     Eigen::VectorXd mu;
     Eigen::MatrixXd z;
-    constexpr Eigen::Index kDenseLimit = 400;
-    if (size <= kDenseLimit || 2 * static_cast<Eigen::Index>(count) + 2 > size) {
+    if (size <= kDenseLimit) {
         Eigen::MatrixXd c(size, size);
         Eigen::VectorXd unit = Eigen::VectorXd::Zero(size);
         for (Eigen::Index i = 0; i < size; ++i) {
@@ -142,6 +146,12 @@ EigenModes LowestModes(const Model& model, int count, EigenProblem problem) {
         z = dense.eigenvectors().rowwise().reverse().leftCols(count);
     } else {
         const Eigen::Index subspace = std::min(size, std::max<Eigen::Index>(2 * count + 1, 20));
+        // The Lanczos basis holds `subspace` vectors of the system's size.
+        constexpr double kMaxBasisEntries = 5.0e7;
+        if (static_cast<double>(subspace) * static_cast<double>(size) > kMaxBasisEntries) {
+            throw FemError(std::to_string(count) + " modes of a model with " + std::to_string(size) +
+                           " equations need more memory than the eigen solver allows; ask for fewer modes");
+        }
         Spectra::SymEigsSolver<InverseOperator> lanczos(op, count, subspace);
         lanczos.init();
         lanczos.compute(Spectra::SortRule::LargestAlge, 10000, 1e-12);

@@ -40,7 +40,10 @@ void ReportLoose(const Model& model, const DofNumbering& numbering, const std::v
 std::string ElementWords(const Model& model, std::size_t element) {
     const Element& e = *model.Elements()[element];
     std::string words = "element " + std::to_string(e.Tag()) + " (" + e.TypeName() + ", nodes";
-    for (const std::size_t node : e.Nodes()) words += " " + std::to_string(model.Nodes()[node].tag);
+    for (const std::size_t node : e.Nodes()) {
+        words += ' ';
+        words += std::to_string(model.Nodes()[node].tag);
+    }
     return words + ")";
 }
 
@@ -76,6 +79,8 @@ void ReportFault(const Model& model, const DofNumbering& numbering, const Factor
     }
 }
 
+}  // namespace
+
 void ReportResting(const RestingParts& resting, std::ostream& messages) {
     if (resting.parts == 0) return;
     const auto plural = [](std::size_t count, const char* one, const char* many) {
@@ -86,8 +91,6 @@ void ReportResting(const RestingParts& resting, std::ostream& messages) {
              << (resting.parts == 1 ? ") carries" : ") carry")
              << " no load and no imposed displacement, so it stays at rest: its displacements are 0.\n";
 }
-
-}  // namespace
 
 PlainSystem::PlainSystem(const Model& model, std::ostream& messages)
     : model_(model), resting_(FindRestingParts(model)), numbering_(model, resting_.node_at_rest), factor_(model, numbering_) {

@@ -33,8 +33,10 @@ private:
     FactorisedStiffness factor_;
 };
 
-// "the structure is unstable ..." naming the loose DOFs by node and direction.
+// Words for a node and a DOF in the analysis's messages.
 std::string NodeWords(const Node& node);
 std::string DofWords(int dof);
+// The note that parts carrying no load stay at rest (nothing when there are none).
+void ReportResting(const RestingParts& resting, std::ostream& messages);
 
 }  // namespace fem

@@ -169,7 +169,9 @@ StepResult KrylovNewton(const AlgorithmSettings& settings, IncrementalProblem& p
     Eigen::VectorXd unbalance = problem.Unbalance();
     monitor.Start();
     if (!problem.FormTangent(Chosen(settings))) return Failed(kTangentFailed);
-    const int max_dimension = std::max(settings.krylov_max_dimension, 0);
+    // As in the solver language, the subspace never exceeds the number of equations.
+    const auto equations = static_cast<int>(std::min<Eigen::Index>(unbalance.size(), settings.krylov_max_dimension));
+    const int max_dimension = std::max(equations, 0);
     std::vector<Eigen::VectorXd> v;
     std::vector<Eigen::VectorXd> av;
     for (;;) {

@@ -19,6 +19,8 @@ struct SolverSession {
     explicit SolverSession(std::ostream& message_stream) : log_buffer(message_stream), messages(&log_buffer) {}
     SolverSession(const SolverSession&) = delete;
     SolverSession& operator=(const SolverSession&) = delete;
+    SolverSession(SolverSession&&) = delete;
+    SolverSession& operator=(SolverSession&&) = delete;
     ~SolverSession() = default;
 
     // "wipe": a fresh model, no recorders, no analysis. Failures seen so far still count.

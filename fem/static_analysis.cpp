@@ -20,7 +20,7 @@ namespace {
 std::unique_ptr<EquationSystem> MakeSystem(const Model& model, const ConstraintSettings& settings, std::ostream& messages) {
     const bool eliminates = settings.handler == ConstraintHandler::Plain || settings.handler == ConstraintHandler::Transformation;
     if (eliminates && model.EqualDofs().empty()) return std::make_unique<PlainSystem>(model, messages);
-    return std::make_unique<ConstrainedSystem>(model, settings);
+    return std::make_unique<ConstrainedSystem>(model, settings, &messages);
 }
 
 TrialState CommittedState(const Model& model) {

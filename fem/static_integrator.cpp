@@ -11,8 +11,7 @@ namespace fem {
 
 StaticIntegrator::StaticIntegrator(const Model& model, EquationSystem& system, const AnalysisOptions& options,
                                    IntegratorMemory& memory, TrialState start, std::ostream& messages)
-    : model_(model),
-      system_(system),
+    : system_(system),
       options_(options),
       memory_(memory),
       state_(std::move(start)),

@@ -40,7 +40,6 @@ private:
     double NextIncrement(double given);
     Eigen::VectorXd ReferenceResponse();  // K^-1 times the load per unit load factor
 
-    const Model& model_;
     EquationSystem& system_;
     const AnalysisOptions& options_;
     IntegratorMemory& memory_;

@@ -151,6 +151,9 @@ int TestCommand(SolverSession& session, const CommandArgs& args) {
     return TCL_OK;
 }
 
+// Krylov and BFGS keep two vectors of the system's size per remembered iteration.
+constexpr int kMaxKept = 1000;
+
 TangentChoice TangentWord(const CommandArgs& args, std::size_t index) {
     const std::string word = OneOf(args, index, "tangent", std::array<std::string_view, 3>{"current", "initial", "noTangent"});
     return word == "current" ? TangentChoice::Current : TangentChoice::Initial;
@@ -224,7 +227,10 @@ int AlgorithmCommand(SolverSession& session, const CommandArgs& args) {
                 settings.tangent = TangentWord(args, ++i);
             } else if (word == "-maxDim") {
                 settings.krylov_max_dimension = args.Integer(++i, "dimension after -maxDim");
-                if (settings.krylov_max_dimension < 0) throw FemError("-maxDim: expected 0 or more");
+                if (settings.krylov_max_dimension < 0 || settings.krylov_max_dimension > kMaxKept) {
+                    throw FemError("-maxDim: expected 0 to " + std::to_string(kMaxKept) + " but got " +
+                                   std::to_string(settings.krylov_max_dimension));
+                }
             } else if (factor_once(word) || word == "-factorIncrementOnce") {
                 settings.factor_once = true;
             } else {
@@ -240,7 +246,10 @@ int AlgorithmCommand(SolverSession& session, const CommandArgs& args) {
                 settings.tangent = TangentChoice::Initial;
             } else if (word == "-count") {
                 settings.bfgs_count = args.Integer(++i, "updates after -count");
-                if (settings.bfgs_count < 1) throw FemError("-count: expected at least 1");
+                if (settings.bfgs_count < 1 || settings.bfgs_count > kMaxKept) {
+                    throw FemError("-count: expected 1 to " + std::to_string(kMaxKept) + " but got " +
+                                   std::to_string(settings.bfgs_count));
+                }
             } else if (word != "-secant") {
                 UnknownOption(args, i, usage);
             }

@@ -89,7 +89,11 @@ std::vector<double> ReadNumberFile(const std::string& file, const std::string& o
         const int code = Tcl_GetDoubleFromObj(nullptr, object, &value);
         Tcl_DecrRefCount(object);
         if (code != TCL_OK || !std::isfinite(value)) {
-            throw FemError(option + " \"" + file + "\": \"" + word + "\" is not a number");
+            std::string message = option;
+            message += " \"" + file + "\": \"";
+            message += word;
+            message += "\" is not a number";
+            throw FemError(message);
         }
         values.push_back(value);
     }
@@ -111,7 +115,11 @@ TimeSeries ParseSeriesBody(const SeriesWords& words, const std::string& type, st
         while (i < words.Size()) {
             const std::string option = words.Word(i);
             if (option != "-factor" && option != "-fact") {
-                throw FemError("unknown option \"" + option + "\" of a " + type + " series, expected -factor f");
+                std::string message = "unknown option \"" + option;
+                message += "\" of a ";
+                message += type;
+                message += " series, expected -factor f";
+                throw FemError(message);
             }
             series.factor = words.Number(i + 1, "factor after " + option);
             i += 2;

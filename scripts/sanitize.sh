@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds every test program under AddressSanitizer + UndefinedBehaviorSanitizer in its own build
-# directory and runs the unit, window, fuzz-replay and soak suites there (not the end-to-end suite;
-# add --label-exclude 'e2e|soak' to leave out the soak test as well). Any sanitizer
+# directory and runs the unit, window, fuzz-replay and soak suites there (not the end-to-end suite or the package;
+# add --label-exclude 'e2e|package|soak' to leave out the soak test as well). Any sanitizer
 # report fails the run, also one from a child process such as opensees.exe started by a test:
 # all reports go to files, and any file left there is a failure.
-# Usage: scripts/sanitize.sh [BUILD_DIR [ctest options…]]   (default: build-asan/, --label-exclude e2e)
+# Usage: scripts/sanitize.sh [BUILD_DIR [ctest options…]]   (default: build-asan/, --label-exclude 'e2e|package')
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -32,7 +32,7 @@ status=0
 if (($#)); then
   ctest_filter=("$@")
 else
-  ctest_filter=(--label-exclude e2e)
+  ctest_filter=(--label-exclude 'e2e|package')
 fi
 (cd "$build_dir" && ctest --output-on-failure --parallel "$jobs" "${ctest_filter[@]}") || status=1
 

@@ -26,7 +26,7 @@ game_packages=(
 # Everything else ./run-tests uses: test and benchmark libraries, the virtual display and X tools of
 # the end-to-end suite, clang for the fuzzers and the lint gate, the Debian packaging tools.
 qa_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev libsuitesparse-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   locales-all
   xvfb xauth xdotool imagemagick x11-utils
   clang libclang-rt-14-dev clang-tidy cppcheck

@@ -31,8 +31,7 @@ void BoardImage::Report(const Handler& handler, QMouseEvent* event) {
     if (!handler) return;
     // Scaled, a device pixel lies inside a board pixel (x + 0.5 at factor 2): it is that board pixel.
     const QPointF position = event->position();
-    handler(BoardMouseEvent{event->button(), event->buttons(), event->modifiers(),
-                            static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))});
+    handler(BoardMouseEvent{static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))});
 }
 
 void BoardImage::mousePressEvent(QMouseEvent* event) { Report(mouse_down_, event); }

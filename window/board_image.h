@@ -9,10 +9,8 @@
 
 namespace zorvant {
 
+// Where the pointer is on the board. Every button paints alike, so which one is pressed is not passed on.
 struct BoardMouseEvent {
-    Qt::MouseButton button = Qt::NoButton;  // the button pressed or released; NoButton for a move
-    Qt::MouseButtons buttons;
-    Qt::KeyboardModifiers shift;
     int x = 0;
     int y = 0;
 };

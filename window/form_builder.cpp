@@ -3,6 +3,8 @@
 
 #include <QFrame>
 #include <QWidget>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,9 +17,12 @@ namespace zorvant {
 
 namespace {
 
-// Liberation Sans has Arial's metrics; it is also the nearest installed face to the
-// desktop's "MS Sans Serif".
-constexpr const char* kSansFace = "Liberation Sans";
+// The installed face that stands in for a desktop face: Liberation Sans has Arial's metrics, and it
+// is also the nearest installed face to the desktop's "MS Sans Serif".
+const char* InstalledFace(std::string_view desktop_face) {
+    if (desktop_face == "Arial" || desktop_face == "MS Sans Serif") return "Liberation Sans";
+    throw std::logic_error("no installed face stands in for " + std::string(desktop_face));
+}
 
 QWidget* ParentOf(QWidget& content, const ControlRow& row) {
     if (row.parent == nullptr) return &content;
@@ -61,7 +66,7 @@ QWidget* CreateControl(QWidget* parent, const ControlRow& row, const TCanvas& bo
 }  // namespace
 
 QFont DesktopFont(const FontRow& font) {
-    QFont result(QString::fromLatin1(kSansFace));
+    QFont result(QString::fromLatin1(InstalledFace(font.face)));
     result.setStyleHint(QFont::SansSerif);
     result.setPixelSize(font.pixel_size);
     result.setBold(font.bold);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness/game_window.h"
 
@@ -56,6 +57,26 @@ TEST(DesktopDensity, TheWindowGrowsByTheDesktopsFactorRoundedToAWholeStep) {
         // What a player's desktop gives the game: no scale settings of Qt's own.
         const GameWindow game(ProgramFolder(), c.factor,
                               {"QT_QPA_PLATFORM=xcb", "QT_ENABLE_HIGHDPI_SCALING=1", "QT_SCALE_FACTOR=1"});
+        EXPECT_EQ(game.Geometry().width, controls::kClientWidth * c.factor);
+        EXPECT_EQ(game.Geometry().height, controls::kClientHeight * c.factor);
+    }
+}
+
+TEST(DesktopDensity, TheFactorsAPlayerSetsForQtApplyAsGiven) {
+    const struct {
+        const char* setting;
+        int factor;
+    } cases[] = {{"QT_SCALE_FACTOR=2", 2}, {"QT_SCREEN_SCALE_FACTORS=2", 2}, {"QT_SCREEN_SCALE_FACTORS=3", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        // The one setting on top of a desktop at its base density.
+        std::vector<std::string> environment{"QT_QPA_PLATFORM=xcb", "QT_ENABLE_HIGHDPI_SCALING=1",
+                                             "QT_SCALE_FACTOR=1", "QT_SCREEN_SCALE_FACTORS=1"};
+        const std::string name = std::string(c.setting).substr(0, std::string(c.setting).find('='));
+        for (std::string& entry : environment) {
+            if (entry.rfind(name + "=", 0) == 0) entry = c.setting;
+        }
+        const GameWindow game(ProgramFolder(), c.factor, environment);
         EXPECT_EQ(game.Geometry().width, controls::kClientWidth * c.factor);
         EXPECT_EQ(game.Geometry().height, controls::kClientHeight * c.factor);
     }

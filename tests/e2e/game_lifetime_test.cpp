@@ -34,7 +34,7 @@ TEST(GameLifetime, TabReturnAndALevelClickDuringTheAnalysisChangeNothing) {
     const auto given = Clock::now();
     game.Keys({"Tab", "Return"});
     game.Click(controls::Button2);
-    ASSERT_LT(Clock::now() - given, 2s) << "the input took too long to be given during the analysis";
+    ASSERT_LT(Clock::now() - given, std::chrono::seconds(2)) << "the input took too long to be given during the analysis";
 
     const Screenshot verdict = game.WaitForBoard(
         [](const Screenshot& shot) { return GameWindow::VerdictOn(shot) != Verdict::None; }, kAnalysisTimeout);
@@ -99,7 +99,7 @@ TEST(GameLifetime, AGameEndedDuringTheAnalysisLeavesNoSolverAndAfterSigtermNoWor
                                       "#!/bin/sh\n: > node1.out\necho $$ > solver.pid\nexec sleep 1000\n");
         game.Click(controls::Button9);
 
-        const auto until = Clock::now() + 20s;
+        const auto until = Clock::now() + std::chrono::seconds(20);
         std::string pid_text;
         while (Clock::now() < until) {
             pid_text = test_support::ReadFile((game.Folder() / "solver.pid").string());
@@ -111,11 +111,13 @@ TEST(GameLifetime, AGameEndedDuringTheAnalysisLeavesNoSolverAndAfterSigtermNoWor
         ASSERT_FALSE(WorkFilesIn(game.Folder()).empty());
 
         ASSERT_EQ(::kill(game.Pid(), signal_number), 0);
-        const auto game_end = Clock::now() + 10s;
+        const auto game_end = Clock::now() + std::chrono::seconds(10);
         while (game.Running() && Clock::now() < game_end) std::this_thread::sleep_for(20ms);
         ASSERT_FALSE(game.Running()) << "the game did not end";
-        EXPECT_TRUE(Ends(solver, 10s)) << "the solver outlived the game";
-        if (signal_number != SIGKILL) EXPECT_TRUE(WorkFilesIn(game.Folder()).empty());
+        EXPECT_TRUE(Ends(solver, std::chrono::seconds(10))) << "the solver outlived the game";
+        if (signal_number != SIGKILL) {
+            EXPECT_TRUE(WorkFilesIn(game.Folder()).empty());
+        }
     }
 }
 

@@ -173,15 +173,16 @@ TEST(ConvergenceTests, NormTypeChoosesThePNormOfTheFirstIncrement) {
         "  }\n"
         "}\n"
         "report norms $largest $sum [expr {sqrt($squares)}]\n";
-    for (int norm_type = 0; norm_type <= 2; ++norm_type) {
+    // A high p comes close to the largest value (times at most n^(1/p)), never to a false zero.
+    for (const int norm_type : {0, 1, 2, 1000}) {
         const ScriptRun run = RunScript({kCantilever, "constraints Plain\ntest NormDispIncr 1e-8 10 1 ", std::to_string(norm_type), "\nalgorithm Newton\nintegrator LoadControl 0.01\nanalysis Static\nanalyze 1\n", norms});
         const std::string first = "CTestNormDispIncr::test() - iteration: 1 current Norm: ";
         const std::size_t at = run.messages.find(first);
         ASSERT_NE(at, std::string::npos) << run.messages;
         const double printed = std::stod(run.messages.substr(at + first.size()));
-        EXPECT_NEAR(printed, Value(run, "norms", static_cast<std::size_t>(norm_type)),
-                    1e-5 * Value(run, "norms", static_cast<std::size_t>(norm_type)))
-            << "norm type " << norm_type;
+        const double expected = Value(run, "norms", norm_type == 1000 ? 0 : static_cast<std::size_t>(norm_type));
+        const double tolerance = norm_type == 1000 ? 0.01 : 1e-5;
+        EXPECT_NEAR(printed, expected, tolerance * expected) << "norm type " << norm_type;
     }
 }
 
@@ -231,7 +232,12 @@ std::string TiedCantilevers(bool tied) {
         "  fix [expr {$b+1}] 1 1 1 1 1 1\n  fix [expr {$b+101}] 1 1 1 1 1 1\n"
         "}\n"
         "pattern Plain 1 Linear { load 11 0 0 -0.5 0 0 0; load 111 0 0 -0.5 0 0 0 }\n";
-    if (tied) script += "equalDOF 11 1011 3\nequalDOF 111 1111 3\n";
+    // Tied, the model also has a loose unloaded plate far away: under every handler it stays at rest.
+    if (tied) {
+        script += "equalDOF 11 1011 3\nequalDOF 111 1111 3\n"
+                  "node 5000 500 500 0\nnode 5001 510 500 0\nnode 5002 510 510 0\nnode 5003 500 510 0\n"
+                  "element ShellMITC4 5000 5000 5001 5002 5003 3\n";
+    }
     return script;
 }
 
@@ -249,6 +255,8 @@ TEST(ConstraintHandlers, EqualDofTiesShareTheLoadUnderEveryHandler) {
         EXPECT_EQ(Value(run, "result"), 0.0) << handler << "\n" << run.messages;
         const double tolerance = handler.starts_with("Penalty") ? 1e-6 * kBeamTip : 1e-9 * kBeamTip;
         for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(Value(run, "tips", i), u / 2.0, tolerance) << handler << " tip " << i;
+        EXPECT_NE(run.messages.find("1 part of the model (1 element, 4 nodes) carries no load"), std::string::npos)
+            << handler << "\n" << run.messages;
     }
 }
 
@@ -378,7 +386,8 @@ TEST(AnalysisCommandForms, MalformedFormsAreRefusedWithTheReason) {
         {"algorithm Newton -hall", "algorithm: argument 2: unknown option \"-hall\""},
         {"algorithm NewtonLineSearch -type Golden", "\"Golden\" is not available, expected one of InitialInterpolated"},
         {"algorithm KrylovNewton -maxDim", "algorithm: argument 3 (dimension after -maxDim) is missing"},
-        {"algorithm BFGS -count 0", "algorithm: -count: expected at least 1"},
+        {"algorithm BFGS -count 0", "algorithm: -count: expected 1 to 1000 but got 0"},
+        {"algorithm KrylovNewton -maxDim 5000", "algorithm: -maxDim: expected 0 to 1000 but got 5000"},
         {"integrator LoadControl 0.5 2 0.1", "integrator: wrong number of arguments (4), expected: integrator LoadControl"},
         {"integrator DisplacementControl 21 7 0.1", "integrator: argument 3 (DOF): expected 1 to 6 but got 7"},
         {"integrator DisplacementControl 99 3 0.1", "integrator: there is no node with tag 99"},

@@ -22,17 +22,6 @@ extern char** environ;
 
 namespace fem::test {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fem-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 void WriteFile(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
@@ -63,6 +52,7 @@ ProcessResult RunSolverProgram(const std::vector<std::string>& arguments, const 
                                const std::vector<std::string>& extra_environment) {
     const std::string program = std::string(ZORVANT_BIN_DIR) + "/opensees.exe";
     const std::string error_path = working_directory + "/.stderr.txt";
+    const std::string output_path = working_directory + "/.stdout.txt";
 
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -83,7 +73,7 @@ ProcessResult RunSolverProgram(const std::vector<std::string>& arguments, const 
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, working_directory.c_str());
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -96,7 +86,9 @@ ProcessResult RunSolverProgram(const std::vector<std::string>& arguments, const 
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.standard_error = ReadFile(error_path);
+    result.standard_output = ReadFile(output_path);
     std::filesystem::remove(error_path);
+    std::filesystem::remove(output_path);
     return result;
 }
 

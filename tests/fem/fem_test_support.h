@@ -8,21 +8,15 @@
 
 #include "fem/analysis_options.h"
 #include "fem/model.h"
+#include "tests/support/temp_dir.h"
 
 namespace fem::test {
 
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class TempDir {
+// The shared temporary directory, under the name the solver's tests use for its path.
+class TempDir : public zorvant::test_support::TempDir {
 public:
-    TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir();
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
+    TempDir() : zorvant::test_support::TempDir("fem-test") {}
+    const std::string& Path() const { return path(); }
 };
 
 void WriteFile(const std::string& path, const std::string& content);
@@ -32,6 +26,7 @@ std::vector<std::string> SplitOnBlanks(const std::string& line);
 struct ProcessResult {
     int exit_status = -1;  // -1 when it did not exit normally
     std::string standard_error;
+    std::string standard_output;
     double seconds = 0.0;
 };
 

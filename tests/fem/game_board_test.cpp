@@ -234,6 +234,7 @@ TEST(GameBoard, LoadedCellsThatFloatStillFail) {
     const std::vector<std::pair<const char*, Cells>> cases = {
         {"the empty board", {}},
         {"a block standing beside the supports", {{7, 22}}},
+        {"a single stray block, the loaded cells floating as well", {{25, 35}}},
     };
     for (const auto& floating : cases) {
         SCOPED_TRACE(floating.first);

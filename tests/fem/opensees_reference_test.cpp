@@ -34,22 +34,32 @@ ScriptRun RunScript(const std::string& script) {
     return run;
 }
 
-// Two shells, 1 5 6 4 and 5 2 3 6, over a 10 x 2 strip clamped along x = 0, the inner side 5-6 slanted so
-// that neither element is a parallelogram. On such shapes OpenSees's ShellMITC4 turns the assumed
-// transverse shears into the element's axes with the directions of the natural axes at the centre, not
-// with the exact inverse Jacobian; a program using the exact inverse gives Fz1 = 0.7535 instead of 0.9007.
-struct DistortedPair {
+// Shell models on which OpenSees 3.8 gave the figures: every node's displacement uN.D and reaction RN.D
+// (N the node, D the DOF) is reported, the case names the ones it checks.
+struct ShellModel {
     const char* name;
-    const char* nodes;  // "node" commands for nodes 1 to 6
-    const char* loads;  // "load" commands
+    std::string body;  // nodes, section, elements, fixities and the load pattern
     std::vector<std::pair<std::string, double>> opensees;
 };
 
-const std::vector<DistortedPair>& DistortedPairs() {
-    static const std::vector<DistortedPair> cases{
+// Two shells, 1 5 6 4 and 5 2 3 6, over a 10 x 2 strip clamped along x = 0, the inner side 5-6 slanted so
+// that neither element is a parallelogram. On such shapes OpenSees's ShellMITC4 turns the assumed
+// transverse shears into the element's axes with the directions of the natural axes at the centre, not
+// with the exact inverse Jacobian; a program using the exact inverse gives R1.3 = 0.7535 instead of 0.9007.
+std::string TwoShells(const std::string& nodes, const std::string& loads) {
+    return nodes +
+           "section ElasticMembranePlateSection 1 1000.0 0.3 1.0\n"
+           "element ShellMITC4 1 1 5 6 4 1\nelement ShellMITC4 2 5 2 3 6 1\n"
+           "fix 1 1 1 1 1 1 1\nfix 4 1 1 1 1 1 1\n"
+           "pattern Plain 1 Linear {\n" +
+           loads + "}\n";
+}
+
+const std::vector<ShellModel>& ShellModels() {
+    static const std::vector<ShellModel> cases{
         {"two trapezoids in a plane",
-         "node 1 0 0 0\nnode 2 10 0 0\nnode 3 10 2 0\nnode 4 0 2 0\nnode 5 5 0 0\nnode 6 4 2 0\n",
-         "load 2 0 0 -0.5 0 0 0\nload 3 0 0 -0.5 0 0 0\n",
+         TwoShells("node 1 0 0 0\nnode 2 10 0 0\nnode 3 10 2 0\nnode 4 0 2 0\nnode 5 5 0 0\nnode 6 4 2 0\n",
+                   "load 2 0 0 -0.5 0 0 0\nload 3 0 0 -0.5 0 0 0\n"),
          {{"u2.1", 0.0},
           {"u2.3", -1.79861960319},
           {"u2.5", 0.285148324941},
@@ -71,8 +81,8 @@ const std::vector<DistortedPair>& DistortedPairs() {
         // Nodes 3, 5 and 6 lifted out of the plane of 1, 2, 4: both elements are warped. OpenSees projects
         // each onto the plane of its own basis; membrane and bending couple through the mesh.
         {"two warped quadrilaterals under in-plane and transverse loads",
-         "node 1 0 0 0\nnode 2 10 0 0\nnode 3 10 2 0.4\nnode 4 0 2 0\nnode 5 5 0 0.3\nnode 6 4 2 -0.2\n",
-         "load 2 0.1 0 -0.5 0 0 0\nload 3 0 0.2 -0.5 0.05 0 0\n",
+         TwoShells("node 1 0 0 0\nnode 2 10 0 0\nnode 3 10 2 0.4\nnode 4 0 2 0\nnode 5 5 0 0.3\nnode 6 4 2 -0.2\n",
+                   "load 2 0.1 0 -0.5 0 0 0\nload 3 0 0.2 -0.5 0.05 0 0\n"),
          {{"u2.1", 0.030548424128},
           {"u2.3", -1.57461170966},
           {"u2.5", 0.25976809295},
@@ -91,41 +101,71 @@ const std::vector<DistortedPair>& DistortedPairs() {
           {"R4.4", -1.25744471588},
           {"R4.5", -3.95666326203},
           {"R4.6", 1.68178099215}}},
+        // A 3 x 2 mesh of distorted quadrilaterals warped by up to 0.4 out of a plane skew to every global
+        // axis, each element's nodes starting at a different corner, clamped along one side, loaded in all
+        // six DOFs at the other.
+        {"a skew, warped 3 x 2 mesh with its elements' nodes in every order",
+         "node 1 0.2307509035 -0.1495143798 0.1490846022\nnode 2 -0.1292565803 0.4330442737 2.2681691389\n"
+         "node 3 0.4420138208 0.0756390528 3.6426453394\nnode 4 0.1992283994 0.5872952458 5.8600607571\n"
+         "node 5 -0.9136234708 -1.1069100319 0.3051860574\nnode 6 -0.4236575095 -1.2454538662 2.4311729014\n"
+         "node 7 -0.6897028140 -1.2361336764 3.6467589076\nnode 8 -1.0588496625 -1.2353775916 5.7234455883\n"
+         "node 9 -1.8772288661 -2.7873670734 0.4438651279\nnode 10 -1.5486776190 -2.3005186100 1.8089114527\n"
+         "node 11 -1.5831997982 -2.4133201997 4.5275001202\nnode 12 -0.7919315450 -2.3483258954 6.5911078075\n"
+         "section ElasticMembranePlateSection 1 1074.84 0.00970659 0.236708\n"
+         "element ShellMITC4 1 2 6 5 1 1\nelement ShellMITC4 2 7 6 2 3 1\nelement ShellMITC4 3 3 4 8 7 1\n"
+         "element ShellMITC4 4 10 9 5 6 1\nelement ShellMITC4 5 11 10 6 7 1\nelement ShellMITC4 6 7 8 12 11 1\n"
+         "fix 1 1 1 1 1 1 1\nfix 5 1 1 1 1 1 1\nfix 9 1 1 1 1 1 1\n"
+         "pattern Plain 1 Linear {\n"
+         "load 4 0.1920 0.4154 -0.8680 -0.2893 -0.3879 0.3928\n"
+         "load 8 -0.6305 -0.0549 -0.6478 -0.4876 0.8780 0.8984\n"
+         "load 12 -0.2847 -0.1914 0.0981 -0.1623 -0.2473 0.6825\n"
+         "}\n",
+         {{"u4.1", -1.62884515427},
+          {"u4.2", 1.21375397459},
+          {"u4.3", -0.285058417611},
+          {"u4.4", -0.844064516261},
+          {"u4.5", -0.810159699131},
+          {"u4.6", 0.876007211229},
+          {"u8.3", -0.0169250997353},
+          {"u8.6", 0.342126579174},
+          {"u12.1", -0.215501510019},
+          {"u12.2", 0.250163739070},
+          {"u12.3", 0.0115742912243},
+          {"u12.4", -0.00308328571972},
+          {"u12.5", -0.0910757530311},
+          {"u12.6", 0.469372349286},
+          {"R1.1", -0.0923986328850},
+          {"R1.3", 0.998827216269},
+          {"R5.4", 0.667580467491},
+          {"R9.2", 0.115320995602},
+          {"R9.6", 0.146618153087}}},
     };
     return cases;
 }
 
-std::string DistortedPairScript(const DistortedPair& pair) {
-    std::string script = "model basic -ndm 3 -ndf 6\n";
-    script += pair.nodes;
-    script +=
-        "section ElasticMembranePlateSection 1 1000.0 0.3 1.0\n"
-        "element ShellMITC4 1 1 5 6 4 1\nelement ShellMITC4 2 5 2 3 6 1\n"
-        "fix 1 1 1 1 1 1 1\nfix 4 1 1 1 1 1 1\n"
-        "pattern Plain 1 Linear {\n";
-    script += pair.loads;
-    script +=
-        "}\n"
-        "constraints Plain\nnumberer Plain\nsystem BandGeneral\ntest NormDispIncr 1e-12 10\nalgorithm Linear\n"
-        "integrator LoadControl 1\nanalysis Static\n"
-        "if {[analyze 1] != 0} { error \"analysis failed\" }\n"
-        "reactions\n"
-        "foreach {n d} {2 1 2 3 2 5 3 2 3 3 3 4 5 3 6 3 6 6} { Report u$n.$d [nodeDisp $n $d] }\n"
-        "foreach {n d} {1 1 1 3 1 4 1 5 4 2 4 3 4 4 4 5 4 6} { Report R$n.$d [nodeReaction $n $d] }\n";
-    return script;
+std::string ShellModelScript(const ShellModel& model) {
+    return "model basic -ndm 3 -ndf 6\n" + model.body +
+           "constraints Plain\nnumberer Plain\nsystem BandGeneral\ntest NormDispIncr 1e-12 10\nalgorithm Linear\n"
+           "integrator LoadControl 1\nanalysis Static\n"
+           "if {[analyze 1] != 0} { error \"analysis failed\" }\n"
+           "reactions\n"
+           "foreach n [getNodeTags] {\n"
+           "  foreach d {1 2 3 4 5 6} { Report u$n.$d [nodeDisp $n $d]; Report R$n.$d [nodeReaction $n $d] }\n"
+           "}\n";
 }
 
-TEST(OpenSeesReference, ShellMITC4OnTrapezoidsAndWarpedQuadrilateralsGivesOpenSeesFigures) {
-    for (const DistortedPair& pair : DistortedPairs()) {
-        SCOPED_TRACE(pair.name);
-        const ScriptRun run = RunScript(DistortedPairScript(pair));
+TEST(OpenSeesReference, ShellMITC4OnDistortedAndWarpedQuadrilateralsGivesOpenSeesFigures) {
+    for (const ShellModel& model : ShellModels()) {
+        SCOPED_TRACE(model.name);
+        const ScriptRun run = RunScript(ShellModelScript(model));
         ASSERT_EQ(run.process.exit_status, 0) << run.process.standard_error;
-        for (const auto& [name, expected] : pair.opensees) {
+        for (const auto& [name, expected] : model.opensees) {
             ASSERT_EQ(run.values.count(name), 1u) << name;
             // OpenSees printed 12 significant digits; the two programs agree to about 1e-12 (the same
             // formulation, different round-off). Every figure is of order 1, so 1e-9 of max(|value|, 1)
             // leaves room for round-off while any change in the formulation shows (the exact inverse
-            // Jacobian moves R1.3 by 16 %, a warped element handled otherwise moves every figure).
+            // Jacobian moves R1.3 of the trapezoids by 16 %, a warped element handled otherwise moves
+            // every figure of the warped cases).
             EXPECT_NEAR(run.values.at(name), expected, 1e-9 * std::max(std::abs(expected), 1.0)) << name;
         }
     }

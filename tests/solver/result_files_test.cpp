@@ -14,10 +14,12 @@
 #include "solver/result_files.h"
 #include "solver/solver_script.h"
 #include "tests/support/temp_files.h"
+#include "tests/support/unprivileged.h"
 
 namespace zorvant {
 namespace {
 
+using test_support::AsUnprivilegedOwner;
 using test_support::TempDir;
 using test_support::WriteFile;
 
@@ -251,10 +253,10 @@ TEST_F(ResultReading, DirectoryInPlaceOfAFileCannotBeOpened) {
 }
 
 TEST_F(ResultReading, UnreadableFileGivesTheOperatingSystemsText) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     WriteCompleteFiles();
     std::filesystem::permissions(work.Plain() + "node2.out", std::filesystem::perms::none);
-    EXPECT_EQ(ReadMessage(), "Cannot open file \"" + work.Plain() + "node2.out\". Permission denied");
+    EXPECT_EQ(AsUnprivilegedOwner(dir.path(), [this] { return ReadMessage(); }),
+              "Cannot open file \"" + work.Plain() + "node2.out\". Permission denied");
 }
 
 TEST_F(ResultReading, CommaDecimalLocaleStillReadsPoints) {

@@ -90,7 +90,7 @@ protected:
             BuildElements(grid);
             ApplyLevelCells(level, grid);
             DeriveNodeKinds(grid);
-            const WorkFolderLock lock(work, 1s);
+            const WorkFolderLock lock(work, std::chrono::seconds(1));
             WriteSolverScript(grid, level, work);
             SolverProcess solver = RunSolver(work);
             for (;;) ::pause();
@@ -106,12 +106,12 @@ TEST_F(SolverLifetime, AGameKilledOutrightTakesItsSolverAlong) {
     WriteExecutable(work.Plain() + kSolverProgramName, "#!/bin/sh\necho $$ > solver.pid\nexec sleep 1000\n");
     const pid_t game = StartGame(/*with_handlers=*/false);
     ASSERT_GT(game, 0);
-    const pid_t solver = PidFrom(dir.File("solver.pid"), 10s);
+    const pid_t solver = PidFrom(dir.File("solver.pid"), std::chrono::seconds(10));
     ASSERT_GT(solver, 0);
     ASSERT_EQ(::kill(game, SIGKILL), 0);
-    EXPECT_TRUE(KilledBy(StatusWithin(game, 10s), SIGKILL));
+    EXPECT_TRUE(KilledBy(StatusWithin(game, std::chrono::seconds(10)), SIGKILL));
     // Orphaned, it came to us; the kernel has ended it for its parent's death.
-    EXPECT_TRUE(KilledBy(StatusWithin(solver, 10s), SIGKILL));
+    EXPECT_TRUE(KilledBy(StatusWithin(solver, std::chrono::seconds(10)), SIGKILL));
 }
 
 TEST_F(SolverLifetime, ATerminatingSignalEndsTheSolversGroupAndRemovesTheWorkFiles) {
@@ -121,18 +121,18 @@ TEST_F(SolverLifetime, ATerminatingSignalEndsTheSolversGroupAndRemovesTheWorkFil
         InstallSleepingSolver();
         const pid_t game = StartGame(/*with_handlers=*/true);
         ASSERT_GT(game, 0);
-        const pid_t solver = PidFrom(dir.File("solver.pid"), 10s);
-        const pid_t helper = PidFrom(dir.File("helper.pid"), 10s);
+        const pid_t solver = PidFrom(dir.File("solver.pid"), std::chrono::seconds(10));
+        const pid_t helper = PidFrom(dir.File("helper.pid"), std::chrono::seconds(10));
         ASSERT_GT(solver, 0);
         ASSERT_GT(helper, 0);
         ASSERT_TRUE(fs::exists(dir.File("CO.TCL")));
 
         ASSERT_EQ(::kill(game, signal_number), 0);
         // The game ends as the signal asks ...
-        EXPECT_TRUE(KilledBy(StatusWithin(game, 10s), signal_number));
+        EXPECT_TRUE(KilledBy(StatusWithin(game, std::chrono::seconds(10)), signal_number));
         // ... its solver and what the solver started end too ...
-        EXPECT_TRUE(KilledBy(StatusWithin(solver, 10s), SIGKILL));
-        EXPECT_TRUE(KilledBy(StatusWithin(helper, 10s), SIGKILL));
+        EXPECT_TRUE(KilledBy(StatusWithin(solver, std::chrono::seconds(10)), SIGKILL));
+        EXPECT_TRUE(KilledBy(StatusWithin(helper, std::chrono::seconds(10)), SIGKILL));
         // ... and the analysis's work files are gone; nothing else is touched.
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());

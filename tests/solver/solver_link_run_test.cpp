@@ -131,12 +131,12 @@ class RealSolver : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string built = std::string(ZORVANT_BIN_DIR) + "/" + kSolverProgramName;
-        if (!fs::exists(built)) GTEST_SKIP() << "the solver program is not built: " << built;
+        // The suite depends on the solver program, so it is always built: a missing or broken one fails.
+        ASSERT_TRUE(fs::exists(built)) << "the solver program is not built: " << built;
         fs::copy_file(built, work.Plain() + kSolverProgramName);
         WriteFile(work.Plain() + "probe.tcl", "wipe\r\n");
-        if (RunToEnd(work.Plain() + kSolverProgramName, dir.path(), "probe.tcl") != 0) {
-            GTEST_SKIP() << "the solver program does not run a trivial script yet";
-        }
+        ASSERT_EQ(RunToEnd(work.Plain() + kSolverProgramName, dir.path(), "probe.tcl"), 0)
+            << "the solver program does not run a one-line script";
         fs::remove(work.Plain() + "probe.tcl");
     }
 

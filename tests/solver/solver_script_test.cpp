@@ -18,6 +18,7 @@
 #include "common/game_error.h"
 #include "solver/solver_script.h"
 #include "tests/support/temp_files.h"
+#include "tests/support/unprivileged.h"
 
 namespace zorvant {
 namespace {
@@ -62,6 +63,7 @@ int CountPrefix(const std::vector<std::string>& lines, const std::string& prefix
 }
 
 using test_support::ReadFile;
+using test_support::AsUnprivilegedOwner;
 using test_support::TempDir;
 
 TEST(SolverScript, LevelOneUnpaintedBoard) {
@@ -191,16 +193,14 @@ TEST(SolverScript, MissingDirectoryGivesTheCreateMessage) {
 }
 
 TEST(SolverScript, UnwritableDirectoryGivesTheCreateMessage) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
     TempDir dir;
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     const Board b = FreshBoard(1);
-    try {
+    const std::string message = AsUnprivilegedOwner(dir.path(), [&] {
         WriteSolverScript(b.grid, b.level, WorkDirectory(dir.path()));
-        FAIL() << "no error";
-    } catch (const GameError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + dir.path() + "//CO.TCL\". Permission denied");
-    }
+        return std::string("no error");
+    });
+    EXPECT_EQ(message, "Cannot create file \"" + dir.path() + "//CO.TCL\". Permission denied");
 }
 
 TEST(SolverScript, AReadOnlyOldScriptIsReplacedWhole) {

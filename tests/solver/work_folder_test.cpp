@@ -91,7 +91,7 @@ std::string LockMessage(const WorkDirectory& work, std::chrono::milliseconds bou
 TEST(WorkFolderLock, ASecondHolderWaitsWithinTheBoundThenGetsTheFolder) {
     TempDir dir;
     const WorkDirectory work(dir.path());
-    auto first = std::make_unique<WorkFolderLock>(work, 1s);
+    auto first = std::make_unique<WorkFolderLock>(work, std::chrono::seconds(1));
     // Past the bound: the message names the folder.
     EXPECT_EQ(LockMessage(work, 100ms),
               "Another game is analysing in the folder \"" + dir.path() + "/\"; try again when it has finished");
@@ -100,10 +100,10 @@ TEST(WorkFolderLock, ASecondHolderWaitsWithinTheBoundThenGetsTheFolder) {
         std::this_thread::sleep_for(300ms);
         first.reset();
     });
-    EXPECT_EQ(LockMessage(work, 20s), "");
+    EXPECT_EQ(LockMessage(work, std::chrono::seconds(20)), "");
     release.join();
     // A folder that is not there gives the script's creation message, as before there were locks.
-    EXPECT_EQ(LockMessage(WorkDirectory(dir.File("missing")), 1s),
+    EXPECT_EQ(LockMessage(WorkDirectory(dir.File("missing")), std::chrono::seconds(1)),
               "Cannot create file \"" + dir.File("missing") + "//CO.TCL\". No such file or directory");
     // The lock is on the folder itself: no file is left in it.
     EXPECT_TRUE(fs::is_empty(dir.path()));

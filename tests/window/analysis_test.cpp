@@ -24,21 +24,12 @@ protected:
         InstallSolver(CopyingSolver(payload_.path(), delay));
     }
 
-    // Clicks ANALYSIS and returns the texts of the error boxes it showed.
-    std::vector<QString> Analyse() {
-        ErrorBoxCatcher catcher;
-        Click(Form().Button9);
-        std::vector<QString> texts;
-        for (const ShownBox& box : catcher.Boxes()) texts.push_back(box.text);
-        return texts;
-    }
-
     int Runs() const {
         const std::string log = ReadFile(work_.File("runs.log"));
         return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
     }
 
-    // The state Part of the game relies on after an analysis that stopped with an error.
+    // The state the game is left in after an analysis that stopped with an error.
     void ExpectFailedState() {
         EXPECT_EQ(Game().ViewMode, "SHOW_MODEL");
         EXPECT_FALSE(Form().Button9->isEnabled());

@@ -23,11 +23,10 @@ void WriteLargeFile(const std::string& path, const std::string& head, const std:
     out << head;
     std::string piece;
     while (piece.size() < (std::size_t{1} << 20)) piece += fill;
-    std::size_t left = size - head.size() - tail.size();
-    while (left > 0) {
-        const std::size_t n = std::min(left, piece.size());
-        out.write(piece.data(), static_cast<std::streamsize>(n));
-        left -= n;
+    const std::size_t body = size - head.size() - tail.size();
+    for (std::size_t written = 0; written < body; written += piece.size()) {
+        if (body - written < piece.size()) piece.resize(body - written);
+        out << piece;
     }
     out << tail;
     if (!out) throw std::runtime_error("cannot write " + path);

@@ -7,14 +7,11 @@ namespace {
 
 const std::string kBuiltSolver = std::string(ZORVANT_BIN_DIR) + "/opensees.exe";
 
-bool RealSolverBuilt() {
-    return Exists(kBuiltSolver) && ReadFile(kBuiltSolver).find("not built yet") == std::string::npos;
-}
-
 class RealSolverTest : public WindowTest {
 protected:
     void SetUp() override {
-        if (!RealSolverBuilt()) GTEST_SKIP() << "opensees.exe is not built yet";
+        // The suite depends on the solver program, so it is always built: a missing one fails.
+        ASSERT_TRUE(Exists(kBuiltSolver)) << "opensees.exe is not built: " << kBuiltSolver;
         std::filesystem::copy_file(kBuiltSolver, work_.File("opensees.exe"));
         WindowTest::SetUp();
     }
@@ -26,14 +23,6 @@ protected:
         for (int j = first_column; j <= last_column; ++j)
             for (int k = first_row; k <= last_row; ++k) points.push_back(SamplePoint(j, k));
         Stroke(Form(), points);
-    }
-
-    std::vector<QString> Analyse() {
-        ErrorBoxCatcher catcher;
-        Click(Form().Button9);
-        std::vector<QString> texts;
-        for (const ShownBox& box : catcher.Boxes()) texts.push_back(box.text);
-        return texts;
     }
 
     void ExpectNoWorkFiles() {

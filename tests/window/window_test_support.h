@@ -167,6 +167,15 @@ inline std::string BoxTexts(const std::vector<QString>& boxes) {
 
 inline void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+// Clicks ANALYSIS and returns the texts of the error boxes it showed.
+inline std::vector<QString> Analyse(TForm1& form) {
+    ErrorBoxCatcher catcher;
+    Click(form.Button9);
+    std::vector<QString> texts;
+    for (const ShownBox& box : catcher.Boxes()) texts.push_back(box.text);
+    return texts;
+}
+
 inline void Key(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QTest::keyClick(form.windowHandle(), key, modifiers);
 }
@@ -189,6 +198,10 @@ protected:
 
     TForm1& Form() { return *form_; }
     GameState& Game() { return form_->Game(); }
+
+    // ANALYSIS in this test's window, or in another one.
+    std::vector<QString> Analyse() { return window_test::Analyse(Form()); }
+    static std::vector<QString> Analyse(TForm1& form) { return window_test::Analyse(form); }
 
     TempDir work_;
     std::unique_ptr<TForm1> form_;

@@ -40,14 +40,6 @@ std::int32_t ElementsInStructure(const GameState& game) {
     return count;
 }
 
-std::vector<QString> Analyse(TForm1& form) {
-    ErrorBoxCatcher catcher;
-    Click(form.Button9);
-    std::vector<QString> texts;
-    for (const ShownBox& box : catcher.Boxes()) texts.push_back(box.text);
-    return texts;
-}
-
 // Sets an environment variable for the object's life.
 class ScopedVariable {
 public:
@@ -110,7 +102,7 @@ TEST_F(WorkFolderWindowTest, TwoGamesOnOneFolderEachShowTheirOwnVerdict) {
     ASSERT_EQ(::posix_spawn(&first, self.c_str(), nullptr, nullptr, argv, environ), 0);
 
     // Pressed while the first game analyses (it holds the folder), this one waits, then runs.
-    const auto until = std::chrono::steady_clock::now() + 30s;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!FolderLocked(work_.path()) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
     ASSERT_TRUE(FolderLocked(work_.path())) << "the first game never analysed";
     const std::vector<QString> boxes = Analyse(Form());
@@ -131,7 +123,7 @@ TEST_F(WorkFolderWindowTest, AFolderHeldPastTheBoundGivesAClearMessage) {
     WriteExecutable(work_.File("opensees.exe"), CopyingSolver(payload.path()));
     std::vector<QString> boxes;
     {
-        const WorkFolderLock other_game(WorkDirectory(work_.path()), 1s);
+        const WorkFolderLock other_game(WorkDirectory(work_.path()), std::chrono::seconds(1));
         boxes = Analyse(Form());
     }
     ASSERT_EQ(boxes.size(), 1u);

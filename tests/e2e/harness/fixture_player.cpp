@@ -6,10 +6,19 @@
 #include <cstdlib>
 #include <thread>
 
+#include "window/game_parameters.h"
+
 namespace zorvant::e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The game holds the window for its two pauses before it reads any result, so no error box can come
+// sooner; a little less, as the clock here started just before the click.
+const Clock::duration kNoBoxBefore = [] {
+    const GameParameters game;
+    return game.first_pause + game.second_pause - std::chrono::milliseconds(100);
+}();
 
 bool Matches(const Screenshot& shot, const std::vector<Rgb>& picture, SkipRect skip = {}) {
     return ComparePicture(shot, picture, skip).count == 0;
@@ -48,7 +57,7 @@ bool FixturePlayer::Paint(const Stroke& stroke) {
 
 AnalysisRecord FixturePlayer::Analyse(bool by_keyboard) {
     AnalysisRecord record;
-    const auto scratch = game_.Folder() / "solver-check";
+    const auto scratch = game_.Scratch() / "solver-check";
     record.outcome = AnalyseWithSolver(expected_, game_.Folder() / "opensees.exe", scratch);
     std::filesystem::remove_all(scratch);
     ++analyses_;
@@ -68,8 +77,7 @@ AnalysisRecord FixturePlayer::Analyse(bool by_keyboard) {
         shot = game_.CaptureBoard();
         record.shown = GameWindow::VerdictOn(shot);
         if (record.shown != Verdict::None) break;
-        // The handler holds the window for three seconds; no box can come before that.
-        if (Clock::now() - clicked > std::chrono::milliseconds(2900) && game_.ErrorBox().has_value()) {
+        if (Clock::now() - clicked > kNoBoxBefore && game_.ErrorBox().has_value()) {
             record.error_box = true;
             break;
         }

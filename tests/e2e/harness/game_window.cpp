@@ -11,13 +11,6 @@
 namespace zorvant::e2e {
 namespace {
 
-std::filesystem::path FreshFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zorvant-e2e-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder from " + pattern);
-    return pattern;
-}
-
 // xdotool sleeps between pointer moves, so that the game handles each move on its own.
 constexpr const char* kMovePause = "0.004";
 
@@ -34,6 +27,11 @@ std::filesystem::path ProgramFolder() {
     const char* chosen = std::getenv("ZORVANT_E2E_BIN_DIR");
     if (chosen != nullptr && *chosen != '\0') return chosen;
     return ZORVANT_BIN_DIR;
+}
+
+bool PlayInPlace() {
+    const char* chosen = std::getenv("ZORVANT_E2E_IN_PLACE");
+    return chosen != nullptr && std::string(chosen) == "1";
 }
 
 const ControlPlace& LevelButton(int level) {
@@ -67,9 +65,11 @@ GameWindow::GameWindow(const std::filesystem::path& bin_dir)
     : GameWindow(bin_dir, ScaleFactor(), GameEnvironment(ScaleFactor())) {}
 
 GameWindow::GameWindow(const std::filesystem::path& bin_dir, int scale, const std::vector<std::string>& environment)
-    : folder_(FreshFolder()), scale_(scale) {
-    for (const char* program : {"zorvant", "opensees.exe"}) {
-        std::filesystem::copy_file(bin_dir / program, folder_ / program);
+    : folder_(PlayInPlace() ? bin_dir : std::filesystem::path(scratch_.path())), scale_(scale) {
+    if (!PlayInPlace()) {
+        for (const char* program : {"zorvant", "opensees.exe"}) {
+            std::filesystem::copy_file(bin_dir / program, folder_ / program);
+        }
     }
     // Started from its own folder, as a player starts it.
     game_ = ChildProcess({(folder_ / "zorvant").string()}, folder_, environment);
@@ -91,8 +91,6 @@ GameWindow::GameWindow(const std::filesystem::path& bin_dir, int scale, const st
 
 GameWindow::~GameWindow() {
     game_.Stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 void GameWindow::Click(const ControlPlace& control) {

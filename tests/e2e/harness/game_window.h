@@ -12,6 +12,7 @@
 #include "tests/e2e/harness/scaling.h"
 #include "tests/e2e/harness/screen.h"
 #include "tests/e2e/harness/strokes.h"
+#include "tests/support/temp_dir.h"
 
 namespace zorvant::e2e {
 
@@ -68,10 +69,15 @@ inline constexpr const char* kErrorBoxTitle = "zorvant";
 // game folder, say), otherwise the build's bin/.
 std::filesystem::path ProgramFolder();
 
+// ZORVANT_E2E_IN_PLACE=1 plays the programs where they are (an installed, read-only folder) instead
+// of copies in a fresh folder.
+bool PlayInPlace();
+
 class GameWindow {
 public:
-    // Copies zorvant and opensees.exe from bin_dir into a fresh folder, starts the game there at the
-    // suite's scale factor and waits until its window is mapped.
+    // Copies zorvant and opensees.exe from bin_dir into a fresh folder (or, with PlayInPlace(), takes
+    // bin_dir itself), starts the game from that folder at the suite's scale factor and waits until
+    // its window is mapped.
     explicit GameWindow(const std::filesystem::path& bin_dir);
     // As above, with the game's Qt environment given instead of the suite's, and the scale factor
     // the window is expected to come up at.
@@ -85,7 +91,10 @@ public:
     const WindowGeometry& Geometry() const { return geometry_; }
     // Device pixels per logical pixel of the window's layout.
     int Scale() const { return scale_; }
+    // Where the played zorvant and opensees.exe are.
     const std::filesystem::path& Folder() const { return folder_; }
+    // A fresh folder of the test's own, removed with the window.
+    std::filesystem::path Scratch() const { return scratch_.path(); }
     int Pid() const { return game_.Pid(); }
     bool Running() { return game_.Running(); }
 
@@ -132,6 +141,7 @@ public:
     long ResidentKib() const;
 
 private:
+    test_support::TempDir scratch_{"zorvant-e2e"};
     std::filesystem::path folder_;
     int scale_ = 1;
     ChildProcess game_;

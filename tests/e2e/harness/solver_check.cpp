@@ -17,7 +17,11 @@
 namespace zorvant::e2e {
 namespace {
 
+// The result files as the solver writes them for the game: 21 files, a hundred nodes each. These
+// figures are typed here again on purpose rather than taken from solver/solver_contract.h: the
+// harness is an independent oracle, so a wrong figure in the game's contract shows up as a difference.
 constexpr int kResultFiles = 21;
+constexpr int kNodesPerFile = 100;
 
 std::string FirstLine(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -73,8 +77,8 @@ SolverOutcome AnalyseWithSolver(const ExpectedBoard& board, const std::filesyste
     for (int k = 1; k <= kResultFiles; ++k) {
         const auto file = scratch / ("node" + std::to_string(k) + ".out");
         const std::vector<std::string> tokens = SplitBlanks(FirstLine(file));
-        for (int i = 1; i <= 100; ++i) {
-            const int node = 100 * (k - 1) + i;
+        for (int i = 1; i <= kNodesPerFile; ++i) {
+            const int node = kNodesPerFile * (k - 1) + i;
             if (node > grid.NodeCount) break;
             const std::size_t last = 3 * static_cast<std::size_t>(i) + 1;
             if (tokens.size() < last) {

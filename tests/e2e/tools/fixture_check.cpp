@@ -9,6 +9,7 @@
 #include "tests/e2e/harness/expected_board.h"
 #include "tests/e2e/harness/solver_check.h"
 #include "tests/e2e/harness/strokes.h"
+#include "tests/support/temp_dir.h"
 
 int main(int argc, char* argv[]) {
     using namespace zorvant::e2e;
@@ -29,9 +30,8 @@ int main(int argc, char* argv[]) {
                     continue;
                 }
                 ++analysis;
-                const auto scratch = std::filesystem::temp_directory_path() / ("zorvant-fixture-" + fixture.name);
-                const SolverOutcome outcome = AnalyseWithSolver(board, solver, scratch);
-                std::filesystem::remove_all(scratch);
+                const zorvant::test_support::TempDir scratch("zorvant-fixture-" + fixture.name);
+                const SolverOutcome outcome = AnalyseWithSolver(board, solver, scratch.path());
                 std::printf("%s analysis %d (level %d, limit %g, factor %g):\n%s", fixture.name.c_str(), analysis,
                             fixture.level, board.LevelData().DispLimit, board.LevelData().LoadFactor,
                             board.Sketch().c_str());

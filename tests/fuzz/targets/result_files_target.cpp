@@ -20,6 +20,7 @@
 #include "solver/work_directory.h"
 #include "tests/fuzz/targets/fuzz_check.h"
 #include "tests/fuzz/targets/fuzz_targets.h"
+#include "tests/support/temp_dir.h"
 
 namespace zorvant::fuzz {
 
@@ -28,27 +29,8 @@ namespace {
 constexpr std::string_view kFileMark = "|FILE|";
 
 // A work directory of this process, removed again when the process ends.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorvant-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) Broken("cannot create a scratch directory");
-        path_ = pattern;
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-const ScratchDirectory& Scratch() {
-    static const ScratchDirectory scratch;
+const test_support::TempDir& Scratch() {
+    static const test_support::TempDir scratch("zorvant-fuzz");
     return scratch;
 }
 
@@ -255,7 +237,7 @@ void CheckWholeReading(std::string_view bytes) {
     std::vector<std::string> files;
     for (int k = 1; k <= kResultFileCount; ++k) {
         files.push_back(pieces[static_cast<std::size_t>(k - 1) % pieces.size()]);
-        WriteFile(Scratch().Path() + "/" + ResultFileName(k), files.back());
+        WriteFile(Scratch().path() + "/" + ResultFileName(k), files.back());
     }
     constexpr double kUntouched = 12345.5;
     for (TNodeRec& node : grid.Nodes) node.UX = node.UZ = kUntouched;
@@ -263,7 +245,7 @@ void CheckWholeReading(std::string_view bytes) {
     TResultWords words;
     std::optional<std::string> error;
     try {
-        ReadSolverResults(WorkDirectory(Scratch().Path()), grid, words);
+        ReadSolverResults(WorkDirectory(Scratch().path()), grid, words);
     } catch (const GameError& e) {
         error = e.what();
     }

@@ -25,6 +25,7 @@
 #include "fem/tcl_command.h"
 #include "tests/fuzz/targets/fuzz_check.h"
 #include "tests/fuzz/targets/fuzz_targets.h"
+#include "tests/support/temp_dir.h"
 
 namespace zorvant::fuzz {
 
@@ -36,26 +37,6 @@ constexpr int kStepLimit = 3;
 
 struct InterpDeleter {
     void operator()(Tcl_Interp* interp) const { Tcl_DeleteInterp(interp); }
-};
-
-// The directory the solver's files land in while one input runs; emptied after each input.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorvant-fuzz-fem-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) Broken("cannot create a scratch directory");
-        path_ = pattern;
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
 };
 
 // Runs in the scratch directory until it goes, then returns to where the process was.
@@ -171,11 +152,12 @@ void CheckRecorderFile(const std::filesystem::path& file) {
 }  // namespace
 
 void FuzzSolverIntake(const std::uint8_t* data, std::size_t size) {
-    static const ScratchDirectory scratch;
+    // The directory the solver's files land in while one input runs; emptied after each input.
+    static const test_support::TempDir scratch("zorvant-fuzz-fem");
     fem::InitialiseTcl("opensees.exe");
     const std::string script(reinterpret_cast<const char*>(data), size);
     {
-        const InDirectory in_scratch(scratch.Path());
+        const InDirectory in_scratch(scratch.path());
         std::ostringstream messages;
         const std::unique_ptr<Tcl_Interp, InterpDeleter> interp(Tcl_CreateInterp());
         if (Tcl_MakeSafe(interp.get()) != TCL_OK) Broken("cannot make the interpreter safe");
@@ -215,7 +197,7 @@ void FuzzSolverIntake(const std::uint8_t* data, std::size_t size) {
         // Closing the recorders completes their files, as at the end of a run.
         session.recorders.clear();
     }
-    for (const auto& entry : std::filesystem::directory_iterator(scratch.Path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path())) {
         if (entry.is_regular_file()) CheckRecorderFile(entry.path());
         std::error_code ignored;
         std::filesystem::remove_all(entry.path(), ignored);

@@ -1,0 +1,90 @@
+// Reading result sets in which node1.out is hostile: the time must not follow the file's size.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/game_error.h"
+#include "solver/result_files.h"
+
+namespace {
+
+using namespace zorvant;
+namespace fs = std::filesystem;
+
+class HostileDir {
+public:
+    HostileDir() {
+        std::string pattern = (fs::temp_directory_path() / "zorvant-hostile-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    HostileDir(const HostileDir&) = delete;
+    HostileDir& operator=(const HostileDir&) = delete;
+    ~HostileDir() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// node1.out of `size` bytes: "1 " and then digits for the first four mebibytes, the rest left as
+// a hole (it reads as NUL bytes, far past where any bounded reading stops).
+void WriteTokenFile(const std::string& path, std::int64_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    const std::string digits = "1 " + std::string(std::size_t{4} << 20, '7');
+    const std::size_t shown = std::min<std::size_t>(digits.size(), static_cast<std::size_t>(size));
+    if (::write(fd, digits.data(), shown) == static_cast<ssize_t>(shown)) static_cast<void>(::ftruncate(fd, size));
+    ::close(fd);
+}
+
+// One reading that ends at node1.out's token; the size argument is node1.out's size in bytes.
+void BM_ReadResultsWithAHugeToken(benchmark::State& state) {
+    HostileDir dir;
+    const WorkDirectory work(dir.path());
+    WriteTokenFile(work.Plain() + ResultFileName(1), state.range(0));
+    GridModel grid;
+    BuildNodes(grid);
+    TResultWords words{};
+    for (auto _ : state) {
+        try {
+            ReadSolverResults(work, grid, words);
+        } catch (const GameError& error) {
+            benchmark::DoNotOptimize(error.what());
+        }
+    }
+}
+BENCHMARK(BM_ReadResultsWithAHugeToken)->Arg(std::int64_t{4} << 20)->Arg(std::int64_t{1} << 30)->Unit(benchmark::kMillisecond);
+
+// node1.out a link to /dev/zero and a FIFO: refused at once, never read and never waited on.
+void BM_ReadResultsWithAnUnreadableKind(benchmark::State& state) {
+    HostileDir dir;
+    const WorkDirectory work(dir.path());
+    const std::string node1 = work.Plain() + ResultFileName(1);
+    if (state.range(0) == 0) {
+        fs::create_symlink("/dev/zero", node1);
+    } else {
+        static_cast<void>(::mkfifo(node1.c_str(), 0644));
+    }
+    GridModel grid;
+    BuildNodes(grid);
+    TResultWords words{};
+    for (auto _ : state) {
+        try {
+            ReadSolverResults(work, grid, words);
+        } catch (const GameError& error) {
+            benchmark::DoNotOptimize(error.what());
+        }
+    }
+}
+BENCHMARK(BM_ReadResultsWithAnUnreadableKind)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

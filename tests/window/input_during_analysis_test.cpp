@@ -1,0 +1,62 @@
+// Input that reaches the window while ANALYSIS holds it is dropped when the analysis ends, not
+// replayed: a click on LEVEL 2 and the keys Tab and Return, posted as window-system events from
+// another thread while the handler runs.
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
+#include <thread>
+
+#include "fake_solver.h"
+#include "window_test_support.h"
+
+namespace zorvant::window_test {
+namespace {
+
+class InputDuringAnalysisTest : public WindowTest {
+protected:
+    // Posts a left click at the centre of the button and the keys Tab and Return to the window.
+    void PostPlayerInput(QPushButton* button) {
+        QWindow* window = Form().windowHandle();
+        const QPointF at = button->mapTo(&Form(), button->rect().center());
+        const QPointF global = Form().mapToGlobal(at);
+        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+            QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+            QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+        }
+    }
+
+    TempDir payload_{"zorvant-payload"};
+};
+
+TEST_F(InputDuringAnalysisTest, PostedInputOutsideAnAnalysisActs) {
+    // What the test below relies on: the posted events do act when no analysis holds the window.
+    // The click presses LEVEL 2 and focuses it, Tab moves on to LEVEL 3, Return presses that.
+    PostPlayerInput(Form().Button2);
+    QApplication::processEvents();
+    EXPECT_EQ(Game().Level, 3);
+}
+
+TEST_F(InputDuringAnalysisTest, ClickAndKeysGivenDuringTheAnalysisAreDropped) {
+    WriteResultFiles(payload_.path(), [](std::int32_t) { return -12.0; });
+    WriteExecutable(work_.File("opensees.exe"), CopyingSolver(payload_.path(), "0.5"));
+    std::thread player([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        PostPlayerInput(Form().Button2);
+    });
+    ErrorBoxCatcher catcher;
+    Click(Form().Button9);
+    player.join();
+    QApplication::processEvents();
+    EXPECT_TRUE(catcher.Empty()) << catcher.Text().toStdString();
+    EXPECT_EQ(Game().Level, 1);
+    EXPECT_EQ(Game().ViewMode, "SHOW_RESULT");
+    EXPECT_TRUE(Form().Label4->isVisible());
+    EXPECT_EQ(Caption(Form().Label4), "WIN, YOUR SCORE IS 2000 !! ");
+}
+
+}  // namespace
+}  // namespace zorvant::window_test
