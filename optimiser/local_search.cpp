@@ -14,6 +14,7 @@ constexpr std::size_t kPruneChoices = 4;  // winning removals compared before on
 constexpr std::size_t kTradeBreadth = 8;  // best single additions and removals combined in pairs
 constexpr std::size_t kExactTrials = 24;  // single moves judged exactly, best estimates first
 constexpr std::size_t kRandomTrials = 8;  // further additions judged exactly, picked at random
+constexpr double kPruneReach = 1.05;       // removals whose estimate passes this share of the limit are not tried
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
@@ -150,6 +151,9 @@ bool LocalSearch::Prune(Candidate& current) {
     std::vector<Candidate> winners;
     for (const auto& [growth, e] : order) {
         if (!Going()) break;
+        // Taking a block out grows MaxDisp by at least about its first-order estimate, so once that
+        // estimate alone passes the limit (with a margin for what it misses) no later one wins.
+        if (detailed.max_disp + growth > kPruneReach * model_.Level().DispLimit) break;
         Design trial = current.design;
         trial.block[At(e)] = 0;
         Candidate candidate{std::move(trial), {}};

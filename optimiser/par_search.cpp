@@ -22,11 +22,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Exact solves one restart's local search may spend before the next restart begins: from a SIMP
-// start, and from the best structure with a patch cleared.
+// start, and from the best structure with a patch cleared. A short local search after a patch is
+// cleared is enough: the blocks it wins come in the pruning right after the repair, and more
+// perturbations of the best win more than longer trading after each.
 constexpr long kRestartBudget = 6000;
-constexpr long kPerturbationBudget = 3000;
+constexpr long kPerturbationBudget = 800;
+// Until this share of the search time every other restart starts from SIMP, so that the best
+// structure comes from a good layout; after it, one restart in kLaterSimpEvery does, and the rest
+// perturb the best.
+constexpr double kExploreShare = 0.3;
+constexpr int kLaterSimpEvery = 4;
 // The share of the search time after which the best structure is polished.
 constexpr double kPolishShare = 0.8;
+// The range of SIMP's displacement target, as shares of the level's limit: targets near the limit
+// give layouts close to the final material, from which the discrete search ends lower.
+constexpr double kLeastTarget = 0.8;
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
@@ -111,14 +121,15 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
         }
         // A restart that fails (a solve refused, say) is told at the end; the others go on.
         try {
-            if (!best || restart % 2 == job % 2) {
+            const int simp_every = elapsed < kExploreShare * options.seconds ? 2 : kLaterSimpEvery;
+            if (!best || restart % simp_every == job % simp_every) {
                 // SIMP with a filter radius, a penalty and a displacement target that vary between restarts.
                 shared.Doing(prefix + "SIMP");
                 DensityModel board(model);
                 SimpSettings settings;
                 settings.filter_radius = std::uniform_real_distribution<double>(1.2, 3.0)(random);
                 settings.penalty = restart % 3 == 2 ? 4.0 : 3.0;
-                settings.target = model.Level().DispLimit * std::uniform_real_distribution<double>(0.6, 1.0)(random);
+                settings.target = model.Level().DispLimit * std::uniform_real_distribution<double>(kLeastTarget, 1.0)(random);
                 const std::vector<double> density = RunSimp(board, settings, keep_going);
                 shared.Doing(prefix + "threshold of the SIMP densities");
                 const Candidate start = search.Threshold(density);
