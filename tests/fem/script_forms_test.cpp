@@ -2,6 +2,10 @@
 // in script_errors_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
 #include "fem_test_support.h"
 
 namespace fem {
@@ -199,6 +203,45 @@ TEST(ScriptForms, HelpVersionAndScriptArguments) {
     EXPECT_EQ(run.standard_output, "args.tcl|2|first|two words|3.8.0\n");
     const test::ProcessResult bare = test::RunSolverProgram({"args.tcl"}, dir.Path());
     EXPECT_EQ(bare.standard_output, "args.tcl|0|||3.8.0\n");
+}
+
+// The commands --help lists: those the issue of OpenSees scripts needs are among them, each is a
+// command the program knows, and the manual describes each one.
+TEST(ScriptForms, HelpListsTheCommandsAndTheManualDescribesEach) {
+    test::TempDir dir;
+    const std::string help = test::RunSolverProgram({"--help"}, dir.Path()).standard_output;
+    const std::size_t from = help.find("Commands, besides Tcl's own:\n");
+    const std::size_t to = help.find("Other elements");
+    ASSERT_NE(from, std::string::npos) << help;
+    ASSERT_NE(to, std::string::npos) << help;
+    std::vector<std::string> listed;
+    std::istringstream names(help.substr(from, to - from));
+    for (std::string word; names >> word;) listed.push_back(word);
+    listed.erase(listed.begin(), listed.begin() + 4);  // "Commands, besides Tcl's own:"
+    ASSERT_FALSE(listed.empty());
+    for (const char* needed :
+         {"timeSeries", "pattern", "load", "sp", "loadConst", "setTime", "getTime", "remove", "wipeAnalysis", "reset",
+          "getLoadFactor", "fix", "fixX", "fixY", "fixZ", "equalDOF", "node", "mass", "setNodeCoord", "block2D",
+          "nDMaterial", "section", "element", "constraints", "numberer", "system", "test", "algorithm", "integrator",
+          "analysis", "analyze", "eigen", "nodeEigenvector", "recorder", "record", "print", "logFile", "nodeDisp",
+          "nodeReaction", "reactions", "nodeCoord", "getNodeTags", "getEleTags", "eleNodes", "eleForce", "eleResponse",
+          "nodeUnbalance", "nodeResponse", "testIter", "testNorm", "getNDM", "getNDF", "version", "wipe", "model", "exit"}) {
+        EXPECT_NE(std::find(listed.begin(), listed.end(), needed), listed.end()) << needed << " is not listed";
+    }
+    // Each listed name is a command of the program's interpreter.
+    std::string script = "foreach name {";
+    for (const std::string& name : listed) script += name + " ";
+    script += "} { if {[info commands $name] eq {}} { puts \"missing $name\" } }\n";
+    test::WriteFile(dir.File("commands.tcl"), script);
+    const test::ProcessResult run = test::RunSolverProgram({"commands.tcl"}, dir.Path());
+    EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+    EXPECT_EQ(run.standard_output, "");
+
+    const std::string manual = test::ReadFile((std::filesystem::path(ZORVANT_SOURCE_DIR) / "docs" / "solver.md").string());
+    for (const std::string& name : listed) {
+        EXPECT_TRUE(manual.find("`" + name + " ") != std::string::npos || manual.find("`" + name + "`") != std::string::npos)
+            << "docs/solver.md does not describe " << name;
+    }
 }
 
 }  // namespace
