@@ -108,6 +108,17 @@ TEST(ScriptForms, AcceptedFormsRunToASuccessfulEnd) {
         {"sp 5 3 -0.01 -pattern 1\nremove sp 5 3 1"},
         {"analyze 1\nwipeAnalysis\ntest NormDispIncr 1e-9 10\nalgorithm Newton\nintegrator LoadControl 1\nanalysis Static"},
         {"analyze 1\nreset"},
+        // eigen: the two free nodes carry mass
+        {"mass 5 1 1 1 0 0 0\nmass 6 1 1 1 0 0 0\neigen 1"},
+        {"mass 5 1 1 1 0 0 0\nmass 6 1 1 1 0 0 0\neigen -genBandArpack 2"},
+        {"mass 5 1 1 1 0 0 0\nmass 6 1 1 1 0 0 0\neigen -symmBandLapack 2"},
+        {"mass 5 1 1 1 0 0 0\nmass 6 1 1 1 0 0 0\neigen -fullGenLapack 6"},
+        {"mass 5 1 1 1 0 0 0\nmass 6 1 1 1 0 0 0\neigen -generalized 2"},
+        {"eigen -standard 3"},
+        {"section ElasticMembranePlateSection 8 1000 0.2 1.0 2.4\nnode 8 30 0 0\nnode 9 30 10 0\nelement ShellMITC4 3 5 8 9 6 8\neigen 2"},
+        {"mass 5 1 1 1 0 0 0\neigen 1\nnodeEigenvector 5 1\nnodeEigenvector 5 1 3"},
+        {"analyze 1 0.1"},
+        {"analyze 2"},
         // recorders and output
         {"recorder Node -file a.txt -node 5 -dof 3 disp"},
         {"recorder Node -fileCSV a.csv -node 5 6 -dof 1 3 disp"},
@@ -242,6 +253,29 @@ TEST(ScriptForms, HelpListsTheCommandsAndTheManualDescribesEach) {
         EXPECT_TRUE(manual.find("`" + name + " ") != std::string::npos || manual.find("`" + name + "`") != std::string::npos)
             << "docs/solver.md does not describe " << name;
     }
+}
+
+// The manual's worked example prints and writes what the manual shows.
+TEST(ScriptForms, TheManualsWorkedExampleGivesWhatTheManualShows) {
+    const std::string manual = test::ReadFile((std::filesystem::path(ZORVANT_SOURCE_DIR) / "docs" / "solver.md").string());
+    const std::size_t example = manual.find("## A worked example");
+    ASSERT_NE(example, std::string::npos);
+    // The code blocks after the heading: the script, its standard output, tip.out.
+    std::vector<std::string> blocks;
+    for (std::size_t at = manual.find("```", example); at != std::string::npos && blocks.size() < 3;) {
+        const std::size_t body = manual.find('\n', at) + 1;
+        const std::size_t end = manual.find("```", body);
+        ASSERT_NE(end, std::string::npos);
+        blocks.push_back(manual.substr(body, end - body));
+        at = manual.find("```", end + 3);
+    }
+    ASSERT_EQ(blocks.size(), 3u);
+    test::TempDir dir;
+    test::WriteFile(dir.File("cantilever.tcl"), blocks[0]);
+    const test::ProcessResult run = test::RunSolverProgram({"cantilever.tcl"}, dir.Path());
+    EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+    EXPECT_EQ(run.standard_output, blocks[1]);
+    EXPECT_EQ(test::ReadFile(dir.File("tip.out")), blocks[2]);
 }
 
 }  // namespace
