@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "fem_test_support.h"
@@ -252,6 +253,12 @@ TEST(ScriptForms, HelpListsTheCommandsAndTheManualDescribesEach) {
     for (const std::string& name : listed) {
         EXPECT_TRUE(manual.find("`" + name + " ") != std::string::npos || manual.find("`" + name + "`") != std::string::npos)
             << "docs/solver.md does not describe " << name;
+    }
+    // The manual page names each one as a whole word.
+    const std::string page = test::ReadFile((std::filesystem::path(ZORVANT_SOURCE_DIR) / "packaging" / "opensees.exe.1").string());
+    for (const std::string& name : listed) {
+        const std::regex word("(^|[^A-Za-z0-9_])" + name + "($|[^A-Za-z0-9_])");
+        EXPECT_TRUE(std::regex_search(page, word)) << "the manual page opensees.exe.1 does not name " << name;
     }
 }
 
