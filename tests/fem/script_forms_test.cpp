@@ -135,6 +135,8 @@ TEST(ScriptForms, AcceptedFormsRunToASuccessfulEnd) {
         {"recorder Element -fileCSV f.csv -closeOnWrite -precision 8 -ele 2 force"},
         {"recorder Element -file f.txt -ele 1 globalForces"},
         {"record"},
+        {"analyze 1\nremove recorders"},
+        {"remove recorder 0"},
         {"analyze 1\nrecord"},
         {"print"},
         {"print -node 5"},
