@@ -87,10 +87,11 @@ std::vector<std::string> WorkFilesIn(const std::filesystem::path& folder) {
     return found;
 }
 
-TEST(GameLifetime, AGameEndedDuringTheAnalysisLeavesNoSolverAndAfterSigtermNoWorkFile) {
+TEST(GameLifetime, AGameEndedDuringTheAnalysisLeavesNoSolverAndAfterSigtermSigintOrSighupNoWorkFile) {
     const AdoptingOrphans adopting;
     ASSERT_TRUE(adopting.Adopting());
-    for (const int signal_number : {SIGTERM, SIGKILL}) {
+    // SIGINT and SIGHUP (Ctrl-C in the game's terminal, the terminal closed) as SIGTERM.
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
         SCOPED_TRACE(strsignal(signal_number));
         GameWindow game(ProgramFolder());
         const auto solver_program = game.Folder() / "opensees.exe";
