@@ -22,7 +22,7 @@ inline constexpr char kLoadMark = 'L';
 Design ParseBoard(const std::string& text, const LevelState& level, const std::string& source);
 
 // The most a board file may hold: the rows take 2,040 bytes, the figures lines a few dozen more.
-inline constexpr std::size_t kBoardFileMaxBytes = 64 * 1024;
+inline constexpr std::size_t kBoardFileMaxBytes = std::size_t{64} * 1024;
 
 // Reads the file; throws BoardFileError also when it cannot be read, is not a regular file or is
 // larger than kBoardFileMaxBytes.

@@ -121,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"LoadForSupport", -1, 37, 41, "L", "line 37, column 41: 'L' where the level has 'S'"}),
     [](const testing::TestParamInfo<Malformed>& param) { return std::string(param.param.name); });
 
+// The largest board file the program reads: 64 KiB.
+constexpr std::size_t kLargestFile = std::size_t{64} * 1024;
+
 // Changes a board file may have and still be the same board: line ends, what follows the rows.
 struct SameBoard {
     const char* name;
@@ -157,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         SameBoard{"FreeText",
                   [](const std::string& rows) { return rows + "\n# my own idea\n" + std::string(60, '#') + "\n"; }},
         SameBoard{"LargestFile",
-                  [](const std::string& rows) { return rows + std::string(64 * 1024 - rows.size(), '\n'); }}),
+                  [](const std::string& rows) { return rows + std::string(kLargestFile - rows.size(), '\n'); }}),
     [](const testing::TestParamInfo<SameBoard>& param) { return std::string(param.param.name); });
 
 // Paths that name no board file.
@@ -189,9 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "not a regular file, not a board file"},
         NoBoard{"TooLarge",
                 [](const test_support::TempDir& folder) {
-                    const std::string path = folder.File("large.txt");
+                    std::string path = folder.File("large.txt");
                     const std::string rows = test_support::ReadFile(Board("level3-a-frame.txt"));
-                    test_support::WriteFile(path, rows + std::string(64 * 1024 - rows.size(), '\n') + "x");
+                    test_support::WriteFile(path, rows + std::string(kLargestFile - rows.size(), '\n') + "x");
                     return path;
                 },
                 "more than 64 KiB; a board file is 40 rows of 50 cells and a few lines of figures"}),
