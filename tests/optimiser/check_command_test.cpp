@@ -54,6 +54,19 @@ TEST(CheckCommand, BoardOfAnotherLevelIsRefused) {
                            ": line 16, column 24: 'L' where the level has no fixed cell\n");
     EXPECT_TRUE(run.out.empty());
 }
+TEST(CheckCommand, BoardTheGameCannotAnalyseGivesTheGamesMessage) {
+    // No block at all: the loads hang free, the solver fails and leaves its result files empty.
+    std::string text = test_support::ReadFile(Board("level3-a-frame.txt"));
+    for (char& c : text) c = c == '#' ? '.' : c;
+    const test_support::TempDir folder("zorvant-par-board");
+    const std::string path = folder.File("empty.txt");
+    test_support::WriteFile(path, text);
+    const ProgramRun run = RunPar({"--check", path, "3"});
+    EXPECT_EQ(run.exit_status, 3);
+    EXPECT_EQ(run.err, "zorvant-par: the game's analysis fails: List index out of bounds (0)\n");
+    EXPECT_TRUE(run.out.empty());
+}
+
 struct Malformed {
     const char* name;
     int keep;     // lines of the file to keep, or -1 to change one
