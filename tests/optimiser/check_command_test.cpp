@@ -1,6 +1,7 @@
 // zorvant-par --check on real board files: a win, a game over, and files the program must refuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,21 @@ TEST(CheckCommand, BoardTheGameCannotAnalyseGivesTheGamesMessage) {
     EXPECT_EQ(run.err, "zorvant-par: the game's analysis fails: List index out of bounds (0)\n");
     EXPECT_TRUE(run.out.empty());
 }
+
+// The par structures kept in docs/par hold the figures --check finds for them: the rows and the six
+// figure lines, then the search's note of when it found them.
+class ParBoardFile : public testing::TestWithParam<int> {};
+
+TEST_P(ParBoardFile, HoldsTheFiguresTheGameGives) {
+    const std::string path = std::string(ZORVANT_SOURCE_DIR) + "/docs/par/level" + std::to_string(GetParam()) + ".txt";
+    const ProgramRun run = RunPar({"--check", path, std::to_string(GetParam())});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    const std::string kept = test_support::ReadFile(path);
+    EXPECT_EQ(kept.substr(0, run.out.size()), run.out);
+    EXPECT_EQ(kept.compare(std::min(run.out.size(), kept.size()), 12, "found after "), 0) << kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ParBoardFile, testing::Range(1, 6));
 
 struct Malformed {
     const char* name;
