@@ -40,7 +40,8 @@ constexpr const char* kUsage =
     "  --seed K     seed of the restarts (default 1)\n"
     "  --out FILE   also write the result to FILE\n"
     "Ctrl-C ends the search with the best structure so far.\n"
-    "Exit status: 0 a win, 1 game over, 2 bad input, 3 the analysis fails as in the game.\n";
+    "Exit status: 0 a win, 1 game over, 2 bad input, 3 the analysis fails as in the game (or the\n"
+    "search's own figures disagree with the game's).\n";
 
 // Bounds of the options: a search of more than eleven days is a typing slip, and every job holds a
 // model and a factorisation of its own (some 20 MB).
@@ -65,7 +66,8 @@ double ParseSeconds(const std::string& text) {
     double seconds = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
     if (error == std::errc() && end == text.data() + text.size() && std::isfinite(seconds) && seconds > kMostSeconds) {
-        throw UsageError("--seconds needs at most 1000000 seconds, not '" + text + "'");
+        throw UsageError("--seconds needs at most " + std::to_string(static_cast<long>(kMostSeconds)) + " seconds, not '" +
+                         text + "'");
     }
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds <= 0.0) {
         throw UsageError("--seconds needs a positive number of seconds, not '" + text + "'");

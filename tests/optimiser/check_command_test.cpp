@@ -229,6 +229,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "more than 64 KiB; a board file is 40 rows of 50 cells and a few lines of figures"}),
     [](const testing::TestParamInfo<NoBoard>& param) { return std::string(param.param.name); });
 
+TEST(CommandLine, HelpShowsTheUsageOnStandardOutput) {
+    for (const char* option : {"--help", "-h"}) {
+        const ProgramRun run = RunPar({option});
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.out.rfind("usage: zorvant-par LEVEL [--seconds S] [--jobs N] [--seed K] [--out FILE]\n"
+                                "       zorvant-par --check FILE LEVEL\n",
+                                0),
+                  0U)
+            << run.out;
+        EXPECT_TRUE(run.err.empty());
+    }
+}
+
 struct BadArguments {
     const char* name;
     std::vector<std::string> args;
