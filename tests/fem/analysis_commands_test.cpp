@@ -425,6 +425,9 @@ TEST(AnalysisCommandForms, MalformedFormsAreRefusedWithTheReason) {
         {"integrator ArcLength 1 1", "integrator: argument 1 (integrator): \"ArcLength\" is not available"},
         {"analyze 1 fast", "analyze: argument 2 (time step dt): expected a number but got \"fast\""},
         {"eigen -subspace 2", "eigen: argument 1: unknown eigen solver \"-subspace\""},
+        {"eigen -standard -Umfpack 2", "eigen: argument 2: unknown eigen solver \"-Umfpack\""},
+        {"eigen -findLargest 2", "eigen: argument 1: -findLargest is not available; eigen finds the lowest modes"},
+        {"eigen", "eigen: argument 1 (number of modes) is missing"},
     };
     for (const Refused& refused : cases) {
         const ScriptRun run = RunScript({kCantilever, "constraints Plain\ntest NormDispIncr 1e-6 20\nalgorithm Newton\n"
