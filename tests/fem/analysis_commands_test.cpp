@@ -4,6 +4,7 @@
 // spring-mass frequency.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <map>
@@ -100,6 +101,28 @@ TEST(DisplacementControl, MovesTheControlledDofByTheIncrementAndFindsTheLoadFact
     EXPECT_NEAR(Value(run, "lambda"), 2.0 / -Value(load_control, "tip"), 1e-12);
 }
 
+TEST(StepAdaptation, IncrementsScaleByNumIterOverTheLastStepsIterationsWithinTheBounds) {
+    // FixedNumIter 4 makes every step take four iterations; numIter 2 halves the next increment and
+    // numIter 8 doubles it, each kept within its bounds (as OpenSees's LoadControl and
+    // DisplacementControl do: the first step takes the given increment).
+    const std::string steps =
+        "for {set i 0} {$i < 4} {incr i} { analyze 1; report step [getTime] [nodeDisp $tip 3] }\n";
+    const ScriptRun halving = RunScript({kCantilever, "test FixedNumIter 4\nalgorithm Newton\n"
+                                         "integrator LoadControl 0.1 2 0.05 1.0\nanalysis Static\n", steps});
+    const ScriptRun doubling = RunScript({kCantilever, "test FixedNumIter 4\nalgorithm Newton\n"
+                                          "integrator LoadControl 0.1 8 0.01 0.3\nanalysis Static\n", steps});
+    const ScriptRun control = RunScript({kCantilever, "test FixedNumIter 4\nalgorithm Newton\n"
+                                         "integrator DisplacementControl $tip 3 -0.1 8 -0.25 0.0\nanalysis Static\n", steps});
+    const std::array<double, 4> halved{0.1, 0.15, 0.2, 0.25};  // 0.1, 0.05, then 0.025 raised to 0.05
+    const std::array<double, 4> doubled{0.1, 0.3, 0.6, 0.9};   // 0.1, 0.2, then 0.4 cut to 0.3
+    const std::array<double, 4> moved{-0.1, -0.3, -0.55, -0.8};  // -0.1, -0.2, then -0.4 held at -0.25
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(Value(halving, "step", 2 * i), halved[i], 1e-12) << "step " << i + 1;
+        EXPECT_NEAR(Value(doubling, "step", 2 * i), doubled[i], 1e-12) << "step " << i + 1;
+        EXPECT_NEAR(Value(control, "step", 2 * i + 1), moved[i], 1e-9) << "step " << i + 1;
+    }
+}
+
 TEST(DisplacementControl, RefusesAControlDofThatIsFixedOrUnloaded) {
     const ScriptRun fixed = RunScript({kCantilever, "test NormDispIncr 1e-10 10\nalgorithm Newton\n"
                                 "integrator DisplacementControl 1 3 0.1\nanalysis Static\nanalyze 1\n"});
@@ -153,10 +176,21 @@ TEST(ConvergenceTests, IterationCountsFollowFromWhatEachTestMeasures) {
     };
     for (const Case& c : cases) {
         const ScriptRun run = RunScript({kCantilever, "constraints Plain\ntest ", c.test, "\nalgorithm Newton\nintegrator LoadControl 0.01\nanalysis Static\n"
-                                  "report result [analyze 1]\n"});
+                                  "report result [analyze 1]\nreport iterations [testIter]\nreport norms {*}[testNorm]\n"
+                                  "report tip [nodeDisp $tip 3] [nodeResponse $tip 3 1] [nodeUnbalance $tip 3] [nodeResponse $tip 3 7]\n"});
         EXPECT_EQ(Value(run, "result"), 0.0) << c.test << "\n" << run.messages;
         const std::string name = c.test.substr(0, c.test.find(' '));
         EXPECT_EQ(IterationLines(run.messages, name), c.iterations) << c.test << "\n" << run.messages;
+        // testIter and testNorm report the same step: one value per iteration, the last within the tolerance.
+        EXPECT_EQ(Value(run, "iterations"), c.iterations) << c.test;
+        ASSERT_EQ(run.results.at("norms").size(), static_cast<std::size_t>(c.iterations)) << c.test;
+        if (name != "FixedNumIter") {
+            EXPECT_LE(run.results.at("norms").back(), std::stod(c.test.substr(c.test.find(' ') + 1))) << c.test;
+        }
+        // The node's response 1 is its displacement, 7 the load the patterns apply: 0.01 x -0.5.
+        EXPECT_EQ(Value(run, "tip", 1), Value(run, "tip", 0));
+        EXPECT_DOUBLE_EQ(Value(run, "tip", 2), -0.005);
+        EXPECT_DOUBLE_EQ(Value(run, "tip", 3), -0.005);
     }
 }
 
