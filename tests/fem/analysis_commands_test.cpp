@@ -368,6 +368,36 @@ TEST(Eigen, NodalMassesOnAMasslessCantileverGiveStiffnessOverMass) {
     EXPECT_NEAR(Value(run, "shape", 0), Value(run, "shape", 1), 1e-9);
 }
 
+TEST(Eigen, ShellMassIsTheConsistentTranslationalMassOfItsDensity) {
+    // One 10 x 10 shell clamped along nodes 1 and 4; nodes 2 and 3 move only in z (and rotate,
+    // without rotary inertia). Their flexibility F comes from static unit loads; the consistent
+    // bilinear mass couples them as rho h A / 36 [[4, 2], [2, 4]] (a lumped mass would give
+    // rho h A / 4 each), so the symmetric and antisymmetric modes have
+    // omega^2 = 1 / ((F22 + F32)(6 c + m)) and 1 / ((F22 - F32)(2 c + m)), c = rho h A / 36,
+    // m a nodal mass added to both nodes.
+    const std::string model =
+        "model basic -ndm 3 -ndf 6\n"
+        "node 1 0 0 0\nnode 2 10 0 0\nnode 3 10 10 0\nnode 4 0 10 0\n"
+        "fix 1 1 1 1 1 1 1\nfix 4 1 1 1 1 1 1\nfix 2 1 1 0 0 0 0\nfix 3 1 1 0 0 0 0\n"
+        "section ElasticMembranePlateSection 1 1000.0 0.25 0.5 3.0\n"
+        "element ShellMITC4 1 1 2 3 4 1\n";
+    const double c = 3.0 * 0.5 * 100.0 / 36.0;
+    for (const double m : {0.0, 7.0}) {
+        const std::string mass = m == 0.0 ? "" : "mass 2 0 0 7.0 0 0 0\nmass 3 0 0 7.0 0 0 0\n";
+        const ScriptRun run = RunScript({model, mass, "report eigen {*}[eigen 2]\n"
+                                         "pattern Plain 1 Constant { load 2 0 0 1.0 0 0 0 }\n"
+                                         "test NormDispIncr 1e-12 10\nalgorithm Linear\nintegrator LoadControl 1\n"
+                                         "analysis Static\nanalyze 1\nreport flex [nodeDisp 2 3] [nodeDisp 3 3]\n"});
+        ASSERT_EQ(run.exit_status, 0) << run.messages;
+        const double f22 = Value(run, "flex", 0);
+        const double f32 = Value(run, "flex", 1);
+        const double symmetric = 1.0 / ((f22 + f32) * (6.0 * c + m));
+        const double antisymmetric = 1.0 / ((f22 - f32) * (2.0 * c + m));
+        EXPECT_NEAR(Value(run, "eigen", 0), std::min(symmetric, antisymmetric), 1e-9 * symmetric) << "nodal mass " << m;
+        EXPECT_NEAR(Value(run, "eigen", 1), std::max(symmetric, antisymmetric), 1e-9 * antisymmetric) << "nodal mass " << m;
+    }
+}
+
 TEST(Eigen, MoreModesThanMassesOrNoneAreRefused) {
     const ScriptRun none = RunScript({kCantilever, "eigen 1\n"});
     EXPECT_EQ(none.exit_status, 1);
@@ -392,7 +422,7 @@ TEST(AnalysisCommandForms, AcceptedFormsRunTheAnalysis) {
         "test EnergyIncr 1e-10 20", "test EnergyIncr 1e-10 20 0", "test EnergyIncr 1e-10 20 0 2",
         "test NormDispIncr 1e-5 20 0 1", "test NormUnbalance 1e-6 20 0 0", "test NormUnbalance 1e-6 20 0 2 1e10",
         "test RelativeNormDispIncr 1e-8 20", "test RelativeNormUnbalance 2.0 20", "test RelativeEnergyIncr 2.0 20",
-        "test FixedNumIter 2", "test FixedNumIter 2 0 2",
+        "test FixedNumIter 2", "test FixedNumIter 2 0 2", "test NormDispIncr 1e-20 2 5", "test EnergyIncr 1e-10 20 2",
         "algorithm Newton", "algorithm Newton -initial", "algorithm Newton -Initial", "algorithm Newton -secant",
         "algorithm ModifiedNewton", "algorithm ModifiedNewton -initial", "algorithm ModifiedNewton -factorOnce",
         "algorithm Linear", "algorithm Linear -initial", "algorithm NewtonLineSearch", "algorithm NewtonLineSearch 0.6",
@@ -437,6 +467,9 @@ TEST(AnalysisCommandForms, MalformedFormsAreRefusedWithTheReason) {
         {"integrator ArcLength 1 1", "integrator: argument 1 (integrator): \"ArcLength\" is not available"},
         {"analyze 1 fast", "analyze: argument 2 (time step dt): expected a number but got \"fast\""},
         {"eigen -subspace 2", "eigen: argument 1: unknown eigen solver \"-subspace\""},
+        {"eigen -standard -Umfpack 2", "eigen: argument 2: unknown eigen solver \"-Umfpack\""},
+        {"eigen -findLargest 2", "eigen: argument 1: -findLargest is not available; eigen finds the lowest modes"},
+        {"eigen", "eigen: argument 1 (number of modes) is missing"},
     };
     for (const Refused& refused : cases) {
         const ScriptRun run = RunScript({kCantilever, "constraints Plain\ntest NormDispIncr 1e-6 20\nalgorithm Newton\n"

@@ -158,6 +158,17 @@ TEST(ScriptErrors, BadInputIsATclErrorNamingCommandAndArgument) {
         {"print -ele 9", "print: there is no element with tag 9"},
         {"print -node x", "print: argument 2 (tag): expected an integer but got \"x\""},
         {"record 1", "record: wrong number of arguments (1)"},
+        // OpenSees commands of what is not available name the reason.
+        {"database File results", "database: not available in this solver: database back-ends are not available"},
+        {"rayleigh 0 0 0.01 0", "rayleigh: not available in this solver: dynamic analysis is not available"},
+        {"uniaxialMaterial Elastic 1 100", "uniaxialMaterial: not available in this solver: only ShellMITC4 elements"},
+        {"geomTransf Linear 1 0 0 1", "geomTransf: not available in this solver: only ShellMITC4 elements"},
+        {"getNP", "getNP: not available in this solver: parallel processing is not available"},
+        {"rigidDiaphragm 3 1 2", "rigidDiaphragm: not available in this solver: only fix, fixX/fixY/fixZ, sp and equalDOF"},
+        {"numberer ParallelRCM", "numberer: argument 1 (DOF numberer): \"ParallelRCM\" is not available"},
+        {"system Mumps -ICNTL14 50", "system: argument 1 (system of equations): \"Mumps\" is not available"},
+        {"integrator Newmark 0.5 0.25", "integrator: argument 1 (integrator): \"Newmark\" is not available, expected one of LoadControl, DisplacementControl"},
+        {"pattern MultipleSupport 2 { }", "pattern: unknown pattern type \"MultipleSupport\""},
     };
     for (const BadInput& bad : cases) {
         test::TempDir dir;
