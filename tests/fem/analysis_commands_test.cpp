@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <map>
@@ -99,6 +100,28 @@ TEST(DisplacementControl, MovesTheControlledDofByTheIncrementAndFindsTheLoadFact
                                        "integrator LoadControl 1.0\nanalysis Static\nanalyze 1\n"
                                        "report tip [nodeDisp $tip 3]\n"});
     EXPECT_NEAR(Value(run, "lambda"), 2.0 / -Value(load_control, "tip"), 1e-12);
+}
+
+TEST(StepAdaptation, IncrementsScaleByNumIterOverTheLastStepsIterationsWithinTheBounds) {
+    // FixedNumIter 4 makes every step take four iterations; numIter 2 halves the next increment and
+    // numIter 8 doubles it, each kept within its bounds (as OpenSees's LoadControl and
+    // DisplacementControl do: the first step takes the given increment).
+    const std::string steps =
+        "for {set i 0} {$i < 4} {incr i} { analyze 1; report step [getTime] [nodeDisp $tip 3] }\n";
+    const ScriptRun halving = RunScript({kCantilever, "test FixedNumIter 4\nalgorithm Newton\n"
+                                         "integrator LoadControl 0.1 2 0.05 1.0\nanalysis Static\n", steps});
+    const ScriptRun doubling = RunScript({kCantilever, "test FixedNumIter 4\nalgorithm Newton\n"
+                                          "integrator LoadControl 0.1 8 0.01 0.3\nanalysis Static\n", steps});
+    const ScriptRun control = RunScript({kCantilever, "test FixedNumIter 4\nalgorithm Newton\n"
+                                         "integrator DisplacementControl $tip 3 -0.1 8 -0.25 0.0\nanalysis Static\n", steps});
+    const std::array<double, 4> halved{0.1, 0.15, 0.2, 0.25};  // 0.1, 0.05, then 0.025 raised to 0.05
+    const std::array<double, 4> doubled{0.1, 0.3, 0.6, 0.9};   // 0.1, 0.2, then 0.4 cut to 0.3
+    const std::array<double, 4> moved{-0.1, -0.3, -0.55, -0.8};  // -0.1, -0.2, then -0.4 held at -0.25
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(Value(halving, "step", 2 * i), halved[i], 1e-12) << "step " << i + 1;
+        EXPECT_NEAR(Value(doubling, "step", 2 * i), doubled[i], 1e-12) << "step " << i + 1;
+        EXPECT_NEAR(Value(control, "step", 2 * i + 1), moved[i], 1e-9) << "step " << i + 1;
+    }
 }
 
 TEST(DisplacementControl, RefusesAControlDofThatIsFixedOrUnloaded) {

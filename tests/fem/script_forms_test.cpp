@@ -123,6 +123,7 @@ TEST(ScriptForms, AcceptedFormsRunToASuccessfulEnd) {
         {"mass 5 1 1 1 0 0 0\neigen 1\nnodeEigenvector 5 1\nnodeEigenvector 5 1 3"},
         {"analyze 1 0.1"},
         {"analyze 2"},
+        {"analyze 1 -noFlush"},
         // recorders and output
         {"recorder Node -file a.txt -node 5 -dof 3 disp"},
         {"recorder Node -fileCSV a.csv -node 5 6 -dof 1 3 disp"},

@@ -62,6 +62,12 @@ private:
     long start_ = 0;
 };
 
+std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 std::string CompleteLine(int k, double uz) {
     std::string line = "1";
     for (std::int32_t node = 100 * (k - 1) + 1; node <= std::min(100 * k, 2091); ++node)
@@ -85,6 +91,8 @@ protected:
         WriteLargeFile(huge_->File("token.out"), "1 ", "7", kGibibyte, "\n");
         WriteLargeFile(huge_->File("line.out"), CompleteLine(1, -12.0), " 0", kGibibyte, "\n");
         WriteFile(huge_->File("elsewhere.out"), CompleteLine(1, -12.0) + "\n");
+        // A token of two mebibytes of bytes that begin no UTF-8 character.
+        WriteFile(huge_->File("bytes.out"), "1 " + std::string(std::size_t{2} << 20, '\x80') + "\n");
     }
     static void TearDownTestSuite() { huge_.reset(); }
 
@@ -133,6 +141,8 @@ TEST_F(HostileSolverTest, EachEndsInAShortClearBoxWithinBoundedMemoryAndTheGameG
     const HostileCase cases[] = {
         {"a gibibyte token", "ln \"" + huge + "token.out\" node1.out",
          "'" + std::string(40, '7') + "\u2026' is not a valid floating point value."},
+        {"a token of bytes that are not UTF-8", "ln \"" + huge + "bytes.out\" node1.out",
+         "'" + Repeated("\ufffd", 40) + "\u2026' is not a valid floating point value."},
         {"a valid first line of a gibibyte", "ln \"" + huge + "line.out\" node1.out", ""},
         {"node1.out a FIFO", "mkfifo node1.out", node1 + "Not a regular file."},
         {"node1.out a link to /dev/zero", "ln -s /dev/zero node1.out", node1 + "Is a symbolic link."},
