@@ -177,10 +177,21 @@ TEST(ConvergenceTests, IterationCountsFollowFromWhatEachTestMeasures) {
     };
     for (const Case& c : cases) {
         const ScriptRun run = RunScript({kCantilever, "constraints Plain\ntest ", c.test, "\nalgorithm Newton\nintegrator LoadControl 0.01\nanalysis Static\n"
-                                  "report result [analyze 1]\n"});
+                                  "report result [analyze 1]\nreport iterations [testIter]\nreport norms {*}[testNorm]\n"
+                                  "report tip [nodeDisp $tip 3] [nodeResponse $tip 3 1] [nodeUnbalance $tip 3] [nodeResponse $tip 3 7]\n"});
         EXPECT_EQ(Value(run, "result"), 0.0) << c.test << "\n" << run.messages;
         const std::string name = c.test.substr(0, c.test.find(' '));
         EXPECT_EQ(IterationLines(run.messages, name), c.iterations) << c.test << "\n" << run.messages;
+        // testIter and testNorm report the same step: one value per iteration, the last within the tolerance.
+        EXPECT_EQ(Value(run, "iterations"), c.iterations) << c.test;
+        ASSERT_EQ(run.results.at("norms").size(), static_cast<std::size_t>(c.iterations)) << c.test;
+        if (name != "FixedNumIter") {
+            EXPECT_LE(run.results.at("norms").back(), std::stod(c.test.substr(c.test.find(' ') + 1))) << c.test;
+        }
+        // The node's response 1 is its displacement, 7 the load the patterns apply: 0.01 x -0.5.
+        EXPECT_EQ(Value(run, "tip", 1), Value(run, "tip", 0));
+        EXPECT_DOUBLE_EQ(Value(run, "tip", 2), -0.005);
+        EXPECT_DOUBLE_EQ(Value(run, "tip", 3), -0.005);
     }
 }
 
