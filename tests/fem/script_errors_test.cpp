@@ -188,6 +188,29 @@ TEST(ScriptErrors, BadInputIsATclErrorNamingCommandAndArgument) {
     }
 }
 
+// Every OpenSees command the manual lists as not available stops the script with its reason.
+TEST(ScriptErrors, CommandsTheManualListsAsNotAvailableRefuseWithTheirReason) {
+    const std::string manual = test::ReadFile((std::filesystem::path(ZORVANT_SOURCE_DIR) / "docs" / "solver.md").string());
+    const std::size_t from = manual.find("OpenSees commands that only serve what is not available");
+    ASSERT_NE(from, std::string::npos);
+    const std::string paragraph = manual.substr(from, manual.find("```", from) - from);
+    std::vector<std::string> names;
+    for (std::size_t at = paragraph.find('`'); at != std::string::npos; at = paragraph.find('`', at + 1)) {
+        const std::size_t end = paragraph.find('`', at + 1);
+        names.push_back(paragraph.substr(at + 1, end - at - 1));
+        at = end;
+    }
+    ASSERT_GE(names.size(), 20u);
+    for (const std::string& name : names) {
+        test::TempDir dir;
+        test::WriteFile(dir.File("refused.tcl"), "model basic -ndm 3\n" + name + " 1 2 3\n");
+        const test::ProcessResult run = test::RunSolverProgram({"refused.tcl"}, dir.Path());
+        EXPECT_EQ(run.exit_status, 1) << name;
+        EXPECT_NE(run.standard_error.find(name + ": not available in this solver: "), std::string::npos)
+            << name << "\n  got: " << run.standard_error;
+    }
+}
+
 TEST(ScriptErrors, CommandsBeforeTheModelAreRefused) {
     test::TempDir dir;
     test::WriteFile(dir.File("early.tcl"), "node 1 0 0 0\n");
