@@ -15,6 +15,9 @@ inline constexpr std::int32_t kNodesPerResultFile = 100;
 inline constexpr int kResultFileCount = 21;
 static_assert((kNodesPerRow * (kGridRows + 1) + kNodesPerResultFile - 1) / kNodesPerResultFile == kResultFileCount,
               "one result file per hundred nodes of the board");
+// The script gives the recorders no -precision: each displacement is written to the solver's
+// default of six significant digits, and that is all the game reads of it.
+inline constexpr int kResultDigits = 6;
 
 // Concrete: an isotropic material, the plate-fibre material made from it and a plate section
 // 250 thick, written as these words in the script.
