@@ -2,7 +2,8 @@
 # Checks the Debian package as a player's machine takes it: scripts/package.sh makes it from the
 # build, dpkg-deb unpacks it into a temporary root, and then
 #   layout   every file in its place (and nothing else), stripped programs, the control fields and
-#            dependencies, the menu entry by desktop-file-validate, lintian without errors or warnings;
+#            dependencies, the menu entry by desktop-file-validate, lintian without errors or warnings
+#            and without an information tag that this test does not explain;
 #   game     the end-to-end suite plays level 1 to its win with the unpacked game in its read-only
 #            folder, as every user of the machine but root finds /usr/lib/zorvant.
 # Usage: tests/package/check_package.sh SOURCE_DIR BUILD_DIR layout|game
@@ -85,14 +86,21 @@ check_layout() {
   printf 'wipe\n' >"$scratch/wipe.tcl"
   (cd "$scratch" && "$game_dir/opensees.exe" wipe.tcl) || fail "the packaged opensees.exe does not run a one-line script"
 
-  # lintian: no errors and no warnings. Left at the information level, and accepted:
+  # lintian: no errors and no warnings, and no tag of the information level but these, each
+  # accepted for its reason:
   #   hardening-no-bindnow, hardening-no-fortify-functions  the package is made from the developer's
   #       build, with CMake's flags rather than dpkg-buildflags';
-  #   spare-manual-page opensees.exe.1  the solver is run by the game from /usr/lib/zorvant, not from
-  #       the PATH, but it is a program of its own and its manual belongs with the package.
+  #   spare-manual-page  opensees.exe(1): the game runs the solver from /usr/lib/zorvant, not from the
+  #       PATH, but the solver is a program of its own and its manual belongs with the package;
+  #   spelling-error-in-binary  "ment" in opensees.exe is no text of the program but the second half
+  #       of a word the compiler builds from two immediate values ("Elem" + "ment").
   local report
-  report=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian reports: $report"
+  report=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || fail "lintian reports: $report"
   if grep -qE '^[EW]: ' <<<"$report"; then fail "lintian reports: $report"; fi
+  local unexplained
+  unexplained=$(sed -n 's/^[IP]: zorvant: \([a-z0-9-]*\).*/\1/p' <<<"$report" | sort -u |
+                grep -vxE 'hardening-no-bindnow|hardening-no-fortify-functions|spare-manual-page|spelling-error-in-binary' || true)
+  [ -z "$unexplained" ] || fail "lintian tags without a reason in this test: $unexplained"$'\n'"$report"
   echo "package: $(basename "$deb") has the expected layout, and lintian finds no error or warning"
 }
 
