@@ -109,6 +109,7 @@ check_game() {
   # The player's own private run-time folder, where the game works when its folder is not writable.
   local runtime=$scratch/runtime
   mkdir -m 0700 "$runtime"
+  local log=$scratch/e2e.log
   local play=(env XDG_RUNTIME_DIR="$runtime" ZORVANT_E2E_BIN_DIR="$game_dir" ZORVANT_E2E_IN_PLACE=1
               xvfb-run -a -s "-screen 0 1280x1024x24" "$build_dir/tests/test_e2e"
               --gtest_filter='AllLevels/WinningLevel.FixtureWinsThroughTheWindow/Level1')
@@ -119,8 +120,9 @@ check_game() {
       mount --bind -o ro "$1" "$1" || exit 90
       if touch "$1/probe" 2>/dev/null; then exit 91; fi
       shift
-      exec "$@"' sh "$game_dir" "${play[@]}" || {
+      exec "$@"' sh "$game_dir" "${play[@]}" >"$log" 2>&1 || {
       status=$?
+      cat "$log"
       [ "$status" -ne 90 ] || fail "cannot mount the game's folder read-only (needs CAP_SYS_ADMIN)"
       [ "$status" -ne 91 ] || fail "the read-only game folder is still writable"
       fail "the unpacked game did not win level 1 from its read-only folder"
@@ -128,9 +130,13 @@ check_game() {
   else
     chmod -R a-w "$game_dir"
     if touch "$game_dir/probe" 2>/dev/null; then fail "the read-only game folder is still writable"; fi
-    "${play[@]}" || { chmod -R u+w "$game_dir"; fail "the unpacked game did not win level 1 from its read-only folder"; }
+    "${play[@]}" >"$log" 2>&1 || { cat "$log"; chmod -R u+w "$game_dir"; fail "the unpacked game did not win level 1 from its read-only folder"; }
     chmod -R u+w "$game_dir"
   fi
+  cat "$log"
+  # The one test ran and passed: a filter that selects nothing, or a skip, also ends with status 0.
+  grep -q '^\[  PASSED  \] 1 test\.$' "$log" || fail "the end-to-end suite did not pass its one test of level 1"
+  if grep -q '^\[  SKIPPED \]' "$log"; then fail "the end-to-end test of level 1 was skipped"; fi
   # The game worked in the player's folder; its own folder holds only the programs.
   [ -d "$runtime/zorvant" ] || fail "the game did not work in \$XDG_RUNTIME_DIR/zorvant"
   local left
