@@ -56,6 +56,13 @@ bool FixturePlayer::Paint(const Stroke& stroke) {
                       std::to_string(stroke.points.front().x) + "," + std::to_string(stroke.points.front().y) + ")");
 }
 
+bool FixturePlayer::PaintStrokes(const Fixture& fixture) {
+    for (const PlayStep& step : fixture.steps) {
+        if (step.kind == PlayStep::Kind::Stroke && !Paint(step.stroke)) return false;
+    }
+    return true;
+}
+
 AnalysisRecord FixturePlayer::Analyse(bool by_keyboard) {
     AnalysisRecord record;
     const auto scratch = game_.Scratch() / "solver-check";
