@@ -28,11 +28,8 @@ void WriteTokenFile(const std::string& path, std::int64_t size) {
     ::close(fd);
 }
 
-// One reading that ends at node1.out's token; the size argument is node1.out's size in bytes.
-void BM_ReadResultsWithAHugeToken(benchmark::State& state) {
-    const test_support::TempDir dir("zorvant-hostile-bench");
-    const WorkDirectory work(dir.path());
-    WriteTokenFile(work.Plain() + ResultFileName(1), state.range(0));
+// Reads the results again and again; each reading ends in the error that node1.out causes.
+void TimeReadings(benchmark::State& state, const WorkDirectory& work) {
     GridModel grid;
     BuildNodes(grid);
     TResultWords words{};
@@ -43,6 +40,14 @@ void BM_ReadResultsWithAHugeToken(benchmark::State& state) {
             benchmark::DoNotOptimize(error.what());
         }
     }
+}
+
+// One reading that ends at node1.out's token; the size argument is node1.out's size in bytes.
+void BM_ReadResultsWithAHugeToken(benchmark::State& state) {
+    const test_support::TempDir dir("zorvant-hostile-bench");
+    const WorkDirectory work(dir.path());
+    WriteTokenFile(work.Plain() + ResultFileName(1), state.range(0));
+    TimeReadings(state, work);
 }
 BENCHMARK(BM_ReadResultsWithAHugeToken)->Arg(std::int64_t{4} << 20)->Arg(std::int64_t{1} << 30)->Unit(benchmark::kMillisecond);
 
@@ -56,16 +61,7 @@ void BM_ReadResultsWithAnUnreadableKind(benchmark::State& state) {
     } else {
         static_cast<void>(::mkfifo(node1.c_str(), 0644));
     }
-    GridModel grid;
-    BuildNodes(grid);
-    TResultWords words{};
-    for (auto _ : state) {
-        try {
-            ReadSolverResults(work, grid, words);
-        } catch (const GameError& error) {
-            benchmark::DoNotOptimize(error.what());
-        }
-    }
+    TimeReadings(state, work);
 }
 BENCHMARK(BM_ReadResultsWithAnUnreadableKind)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
