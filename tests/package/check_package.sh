@@ -82,6 +82,13 @@ check_layout() {
     [ -z "$warnings" ] || fail "${page#"$root"}: $warnings"
   done
 
+  # The solver's page is its manual: every command the manual describes has its heading there.
+  local page_text
+  page_text=$(zcat "$root/usr/share/man/man1/opensees.exe.1.gz" | MANWIDTH=100 man -l - 2>/dev/null)
+  while IFS= read -r heading; do
+    grep -qxF "   $heading" <<<"$page_text" || fail "opensees.exe(1) lacks the manual's section $heading"
+  done < <(sed -n 's/^### //p' "$source_dir/docs/solver.md" | tr -d '`')
+
   # The unpacked solver runs a script.
   printf 'wipe\n' >"$scratch/wipe.tcl"
   (cd "$scratch" && "$game_dir/opensees.exe" wipe.tcl) || fail "the packaged opensees.exe does not run a one-line script"
