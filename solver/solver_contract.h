@@ -21,6 +21,9 @@ constexpr std::int32_t LastNodeOfFile(std::int32_t k, std::int32_t node_count) {
 }
 // The board's files: node1.out ... node21.out, the last one for nodes 2001 to 2091.
 inline constexpr int kResultFileCount = ResultFileCount(kGridNodeCount);
+// The script gives the recorders no -precision: each displacement is written to the solver's
+// default of six significant digits, and that is all the game reads of it.
+inline constexpr int kResultDigits = 6;
 
 // Concrete: an isotropic material, the plate-fibre material made from it and a plate section
 // 250 thick, written as these words in the script.

@@ -1,9 +1,11 @@
 // Input that reaches the window while ANALYSIS holds it is dropped when the analysis ends, not
 // replayed: a click on LEVEL 2 and the keys Tab and Return, posted as window-system events from
 // another thread while the handler runs.
+#include <QExposeEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
+#include <map>
 #include <thread>
 
 #include "fake_solver.h"
@@ -56,6 +58,65 @@ TEST_F(InputDuringAnalysisTest, ClickAndKeysGivenDuringTheAnalysisAreDropped) {
     EXPECT_EQ(Game().ViewMode, "SHOW_RESULT");
     EXPECT_TRUE(Form().Label4->isVisible());
     EXPECT_EQ(Caption(Form().Label4), "WIN, YOUR SCORE IS 2000 !! ");
+}
+
+// Counts the events that reach it, by type; as an event filter it counts those of the watched object.
+class EventCounter : public QObject {
+public:
+    int Count(QEvent::Type type) const {
+        const auto found = counts_.find(type);
+        return found == counts_.end() ? 0 : found->second;
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        ++counts_[event->type()];
+        return true;
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        ++counts_[event->type()];
+        return false;
+    }
+
+private:
+    std::map<QEvent::Type, int> counts_;
+};
+
+TEST_F(InputDuringAnalysisTest, EverythingButInputStillArrivesAndTheBoardIsRepainted) {
+    WriteResultFiles(payload_.path(), [](std::int32_t) { return -12.0; });
+    WriteExecutable(work_.File("opensees.exe"), CopyingSolver(payload_.path(), "0.5"));
+    EventCounter receiver;
+    EventCounter board_watch;
+    Form().Image1->installEventFilter(&board_watch);
+    std::thread player([&receiver] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const QPointF at(5, 5);
+        QCoreApplication::postEvent(&receiver, new QMouseEvent(QEvent::MouseButtonPress, at, at, at, Qt::LeftButton,
+                                                               Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(&receiver, new QMouseEvent(QEvent::MouseButtonRelease, at, at, at, Qt::LeftButton,
+                                                               Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::UpdateRequest));
+        QCoreApplication::postEvent(&receiver, new QExposeEvent(QRegion(0, 0, 10, 10)));
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    });
+    ErrorBoxCatcher catcher;
+    Click(Form().Button9);
+    player.join();
+    // What arrived during the analysis has been handled or dropped by now; nothing more comes later.
+    const int paints_by_the_end = board_watch.Count(QEvent::Paint);
+    QApplication::processEvents();
+    Form().Image1->removeEventFilter(&board_watch);
+    EXPECT_TRUE(catcher.Empty()) << catcher.Text().toStdString();
+    EXPECT_EQ(Game().ViewMode, "SHOW_RESULT");
+    EXPECT_EQ(receiver.Count(QEvent::MouseButtonPress), 0);
+    EXPECT_EQ(receiver.Count(QEvent::MouseButtonRelease), 0);
+    EXPECT_EQ(receiver.Count(QEvent::KeyPress), 0);
+    EXPECT_EQ(receiver.Count(QEvent::UpdateRequest), 1);
+    EXPECT_EQ(receiver.Count(QEvent::Expose), 1);
+    EXPECT_EQ(receiver.Count(QEvent::User), 1);
+    // The deformed structure drawn by the analysis reached the screen while the input was drained.
+    EXPECT_GT(paints_by_the_end, 0);
 }
 
 }  // namespace
