@@ -10,15 +10,18 @@ use warnings;
 my ($input, $output, $name, $section, $version, $whatis, $see_also) = @ARGV;
 die "usage: markdown-to-man.pl INPUT OUTPUT NAME SECTION VERSION WHATIS SEE_ALSO\n" unless defined $see_also;
 
-my %special = ("\x{00B2}" => '\\(S2', "\x{00B3}" => '\\(S3', "\x{00B7}" => '\\(md', "\x{00D7}" => '\\(mu',
-               "\x{03BD}" => '\\(*n', "\x{2013}" => '\\(en', "\x{2014}" => '\\(em', "\x{2026}" => '.\\|.\\|.',
-               "\x{2212}" => '\\-', "\x{2265}" => '\\(>=', "\x{2264}" => '\\(<=', "\x{2192}" => '\\(->');
+# groff's names for the manual's letters and signs; any other one is written by its code point.
+my %special = ("\x{00B2}" => '\\(S2', "\x{00B3}" => '\\(S3', "\x{00B7}" => '\\(md', "\x{00BD}" => '\\(12',
+               "\x{00D7}" => '\\(mu', "\x{0394}" => '\\(*D', "\x{03BD}" => '\\(*n', "\x{03C0}" => '\\(*p',
+               "\x{03C1}" => '\\(*r', "\x{03C6}" => '\\(*f', "\x{03C9}" => '\\(*w', "\x{2013}" => '\\(en',
+               "\x{2014}" => '\\(em', "\x{2026}" => '.\\|.\\|.', "\x{2212}" => '\\-',
+               "\x{221A}" => '\\(sr', "\x{2264}" => '\\(<=', "\x{2265}" => '\\(>=', "\x{2192}" => '\\(->');
 
 # Text for roff: backslashes, minus signs in code, the letters groff has no ASCII form for.
 sub escape_plain {
     my ($text) = @_;
     $text =~ s/\\/\\e/g;
-    $text =~ s/([^\x00-\x7F])/exists $special{$1} ? $special{$1} : die "no roff form for U+" . sprintf('%04X', ord $1) . "\n"/ge;
+    $text =~ s/([^\x00-\x7F])/exists $special{$1} ? $special{$1} : sprintf('\\[u%04X]', ord $1)/ge;
     return $text;
 }
 sub inline {
