@@ -24,7 +24,8 @@ deb=$output_dir/zorvant_${version}_${arch}.deb
 programs=(zorvant opensees.exe)
 targets=$(cmake --build "$build_dir" --target help)
 if grep -q '^\.\.\. zorvant-par$' <<<"$targets"; then programs+=(zorvant-par); fi
-cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "${programs[@]}" manual_pages >/dev/null
+cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+  --target "${programs[@]}" manual_pages >/dev/null
 
 # The staging tree lies where dpkg-shlibdeps expects a package's files: debian/<package>/.
 work=$(mktemp -d)
