@@ -4,6 +4,7 @@
 // spring-mass frequency.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -292,6 +293,47 @@ TEST(ConstraintHandlers, EqualDofTiesShareTheLoadUnderEveryHandler) {
         for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(Value(run, "tips", i), u / 2.0, tolerance) << handler << " tip " << i;
         EXPECT_NE(run.messages.find("1 part of the model (1 element, 4 nodes) carries no load"), std::string::npos)
             << handler << "\n" << run.messages;
+    }
+}
+
+// The loaded cantilever with a part that a tie joins to it but that nothing holds in its other DOFs: the
+// analysis fails naming that part's nodes and DOFs under every handler. (Lagrange's LU found no zero
+// pivot in the loaded shell free to turn about its tied corner, and returned round-off as the solution.)
+TEST(ConstraintHandlers, ALoosePartJoinedByATieIsNamed) {
+    struct LooseCase {
+        const char* name;
+        std::string part;
+        std::vector<int> nodes;  // the only nodes the message may name
+        bool unheld;             // named as a DOF that nothing gives stiffness
+    };
+    const std::vector<LooseCase> cases{
+        {"a node in no element, tied in ux to the tip", "node 900 200 0 0\nequalDOF 21 900 1\n", {900}, true},
+        {"a loaded shell tied in uz to the tip",
+         "node 801 200 0 0\nnode 802 210 0 0\nnode 803 210 10 0\nnode 804 200 10 0\n"
+         "element ShellMITC4 800 801 802 803 804 3\nequalDOF 21 801 3\npattern Plain 2 Linear { load 802 0 0 -1 0 0 0 }\n",
+         {801, 802, 803, 804}, false},
+    };
+    const std::string analysis = "algorithm Linear\nintegrator LoadControl 1.0\nanalysis Static\nreport result [analyze 1]\n";
+    const std::regex named(R"(\n  node (\d+) at \([^)]*\), DOF \d \([^)]*\)(: no element gives it any stiffness)?)");
+    for (const LooseCase& c : cases) {
+        for (const std::string& handler : std::vector<std::string>{"Plain", "Transformation", "Penalty 1.0e10 1.0e10", "Lagrange"}) {
+            SCOPED_TRACE(std::string(c.name) + ", constraints " + handler);
+            const ScriptRun run = RunScript({kCantilever, c.part, "constraints ", handler, "\n", analysis});
+            EXPECT_EQ(run.exit_status, 3) << run.messages;
+            EXPECT_EQ(Value(run, "result"), -2.0);
+            EXPECT_NE(run.messages.find("the structure is unstable"), std::string::npos) << run.messages;
+            int count = 0;
+            for (auto it = std::sregex_iterator(run.messages.begin(), run.messages.end(), named); it != std::sregex_iterator(); ++it) {
+                ++count;
+                EXPECT_NE(std::find(c.nodes.begin(), c.nodes.end(), std::stoi((*it)[1])), c.nodes.end()) << it->str();
+                EXPECT_EQ((*it)[2].matched, c.unheld) << it->str();
+            }
+            EXPECT_GT(count, 0) << run.messages;
+            EXPECT_EQ(run.messages.find("Loose:\nAdd"), std::string::npos) << "an empty list\n" << run.messages;
+            if (c.unheld) {
+                EXPECT_EQ(count, 5) << "uy, uz, rx, ry and rz of the tied node\n" << run.messages;
+            }
+        }
     }
 }
 

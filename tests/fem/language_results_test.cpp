@@ -381,6 +381,21 @@ TEST(LanguageResults, RecorderTagsAndRemovingRecorders) {
     EXPECT_LT(envelope[0][0], 0.0);
 }
 
+// print with a file name appends its listing there, not to standard error; -node and -ele pick.
+TEST(LanguageResults, PrintAppendsTheChosenPartsToTheFile) {
+    const auto run = RunScript(kCantilever + "print listing.txt -node 5\nprint -file listing.txt -ele 1\n");
+    const std::string listing = run->File("listing.txt");
+    const std::size_t node = listing.find("Node: 5");
+    const std::size_t element = listing.find("Element: 1 type: ShellMITC4");
+    ASSERT_NE(node, std::string::npos) << listing;
+    ASSERT_NE(element, std::string::npos) << listing;
+    EXPECT_LT(node, element);
+    EXPECT_EQ(listing.find("Node: 4"), std::string::npos) << "only the node asked for";
+    EXPECT_EQ(listing.find("Element: 2"), std::string::npos) << "only the element asked for";
+    EXPECT_NE(listing.find("Nodes: 1 2 7 6"), std::string::npos) << listing;
+    EXPECT_EQ(run->result.standard_error.find("Node: 5"), std::string::npos);
+}
+
 // logFile copies the messages from then on; -noEcho keeps them off standard error.
 TEST(LanguageResults, LogFileCopiesTheMessages) {
     const auto run = RunScript(kCantilever + "logFile run.log -noEcho\nprint -node 5\nlogFile run.log -append\nprint -node 10\n");

@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t kGibibyte = std::size_t{1} << 30;
 constexpr long kMemoryBoundKib = 100L * 1024;
 // The longest an analysis with no pauses may take whatever node1.out is: the reading itself is
-// bounded to a mebibyte a file; this is the hang guard, a thousand times what it needs.
+// bounded to a mebibyte a file; this is the hang guard, some fifty times what a case takes.
 constexpr auto kTimeBound = std::chrono::seconds(5);
 
 // Writes `size` bytes: `head`, then `fill` repeated (cut to fit), then `tail`; streamed in
