@@ -337,6 +337,29 @@ TEST(ConstraintHandlers, ALoosePartJoinedByATieIsNamed) {
     }
 }
 
+// Models that leave no equation to solve (nothing in them, every DOF fixed, tied or at rest) succeed
+// under every handler with nothing moved; Lagrange's LU ended the program on the empty matrix.
+TEST(ConstraintHandlers, NothingToSolveSucceedsUnderEveryHandler) {
+    const std::vector<std::pair<const char*, std::string>> models{
+        {"an empty model", ""},
+        {"two nodes in no element", "node 1 0 0 0\nnode 2 1 0 0\n"},
+        {"a fixed node", "node 1 0 0 0\nnode 2 1 0 0\nfix 1 1 1 1 1 1 1\nfix 2 1 1 1 1 1 1\n"},
+        {"a node tied to a fixed one", "node 1 0 0 0\nnode 2 1 0 0\nfix 1 1 1 1 1 1 1\nfix 2 0 1 1 1 1 1\nequalDOF 1 2 1\n"},
+    };
+    const std::string analysis = "test NormDispIncr 1e-6 10\nalgorithm Newton\nintegrator LoadControl 1.0\nanalysis Static\n"
+                                 "report result [analyze 1]\n"
+                                 "report moved [expr {[llength [getNodeTags]] ? [nodeDisp [lindex [getNodeTags] end] 1] : 0}]\n";
+    for (const auto& [name, nodes] : models) {
+        for (const std::string& handler : std::vector<std::string>{"Plain", "Transformation", "Penalty 1.0e10 1.0e10", "Lagrange"}) {
+            SCOPED_TRACE(std::string(name) + ", constraints " + handler);
+            const ScriptRun run = RunScript({"model basic -ndm 3 -ndf 6\n", nodes, "constraints ", handler, "\n", analysis});
+            EXPECT_EQ(run.exit_status, 0) << run.messages;
+            EXPECT_EQ(Value(run, "result"), 0.0) << run.messages;
+            EXPECT_EQ(Value(run, "moved"), 0.0) << run.messages;
+        }
+    }
+}
+
 TEST(Eigen, FirstFrequencyOfASimplySupportedPlateIsTheClassicalOne) {
     // omega = pi^2 (1/a^2 + 1/b^2) sqrt(D / (rho h)), D = E h^3 / (12 (1 - nu^2)).
     const double e = 1.0e6;
