@@ -188,6 +188,8 @@ std::vector<ConstrainedSystem::LooseDof> ConstrainedSystem::FactoriseSymmetric(c
 
 bool ConstrainedSystem::Factorise(std::ostream& messages) {
     Assemble();
+    // Every DOF fixed, tied or at rest: there is nothing to factorise (and LU cannot take an empty matrix).
+    if (size_ == 0) return true;
     std::vector<LooseDof> loose;
     if (settings_.handler == ConstraintHandler::Lagrange) {
         // The multipliers make the matrix indefinite, and LU finds no zero pivot in a part that can move
@@ -195,6 +197,7 @@ bool ConstrainedSystem::Factorise(std::ostream& messages) {
         // constraint as a spring as stiff as the stiffest DOF, which is symmetric and factorised as above.
         double scale = 0.0;
         for (const auto& element : model_.Elements()) scale = std::max(scale, element->TangentStiffness().diagonal().cwiseAbs().maxCoeff());
+        if (!(scale > 0.0)) scale = 1.0;  // no element stiffness: the constraints alone must hold every DOF
         Eigen::SimplicialLDLT<Matrix, Eigen::Lower> springs;
         loose = FactoriseSymmetric(Build(false, scale, scale), springs);
         if (loose.empty()) {
@@ -225,6 +228,7 @@ bool ConstrainedSystem::Factorise(std::ostream& messages) {
 }
 
 Eigen::VectorXd ConstrainedSystem::Solve(const Eigen::VectorXd& rhs) const {
+    if (size_ == 0) return rhs;
     if (lu_) return lu_->solve(rhs);
     return ldlt_->solve(rhs);
 }

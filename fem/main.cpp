@@ -1,4 +1,5 @@
 // opensees.exe SCRIPT ?ARGUMENT ...?: runs a structural analysis script; results go where its recorders say.
+#include <cstddef>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -9,7 +10,8 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: opensees.exe SCRIPT [ARGUMENT ...]\n       opensees.exe --help | --version\n";
+constexpr std::string_view kUsage =
+    "usage: opensees.exe SCRIPT [ARGUMENT ...]\n       opensees.exe -- SCRIPT [ARGUMENT ...]\n       opensees.exe --help | --version\n";
 
 // The command names, wrapped into lines of at most 78 columns after a two-blank indent.
 void PrintCommandList() {
@@ -34,7 +36,8 @@ void PrintHelp() {
                  "control, and its natural frequencies and mode shapes (eigen). Results go to the files\n"
                  "the script's recorders name, relative to the current directory, and to what the\n"
                  "script prints; messages and errors go to standard error. The script sees ARGUMENTs in\n"
-                 "argv, their number in argc and its own name in argv0, as under tclsh.\n"
+                 "argv, their number in argc and its own name in argv0, as under tclsh. A SCRIPT whose\n"
+                 "name begins with - is given after --.\n"
                  "\n"
                  "Commands, besides Tcl's own:\n";
     PrintCommandList();
@@ -72,9 +75,16 @@ int main(int argc, char** argv) {
                                "directory. See opensees.exe --help.\n";
         return fem::kExitUsage;
     }
-    if (words[0].size() > 1 && words[0].starts_with("-")) {
+    // "--" ends the options, so that a script whose name begins with "-" can be named.
+    const std::size_t script = words[0] == "--" ? 1 : 0;
+    if (script == 0 && words[0].size() > 1 && words[0].starts_with("-")) {
         std::cerr << "opensees.exe: unknown option \"" << words[0] << "\"\n" << kUsage;
         return fem::kExitUsage;
     }
-    return fem::RunScriptFile(words[0], std::vector<std::string>(words.begin() + 1, words.end()), std::cerr);
+    if (script == words.size()) {
+        std::cerr << kUsage;
+        return fem::kExitUsage;
+    }
+    return fem::RunScriptFile(words[script], std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(script) + 1, words.end()),
+                              std::cerr);
 }

@@ -22,11 +22,7 @@ TEST(GameLifetime, TabReturnAndClicksOnLevel2ModifyAndAnalysisDuringTheAnalysisC
     GameWindow game(ProgramFolder());
     FixturePlayer player(game, 1);
     ASSERT_TRUE(player.CheckBoard("at start-up"));
-    for (const PlayStep& step : LoadFixture("level1").steps) {
-        if (step.kind == PlayStep::Kind::Stroke) {
-            ASSERT_TRUE(player.Paint(step.stroke));
-        }
-    }
+    ASSERT_TRUE(player.PaintStrokes(LoadFixture("level1")));
     game.Click(controls::Button9);
     // The handler holds the window for three seconds; all of this arrives meanwhile. Replayed
     // afterwards, Tab and Return would press RESTART, the click would load level 2, MODIFY would

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "fem_test_support.h"
+#include "tests/fem/plate_scripts.h"
 
 namespace fem {
 namespace {
@@ -336,23 +337,27 @@ TEST(ConstraintHandlers, ALoosePartJoinedByATieIsNamed) {
     }
 }
 
-// A simply supported square plate: edges held in z (in-plane held too), rotations free.
-std::string SupportedPlate(int n, const std::string& section) {
-    return "model basic -ndm 3 -ndf 6\n"
-           "set a 10.0; set n " + std::to_string(n) + "\n" + section +
-           "for {set j 0} {$j <= $n} {incr j} {\n"
-           "  for {set i 0} {$i <= $n} {incr i} {\n"
-           "    set tag [expr {$j*($n+1)+$i+1}]\n"
-           "    node $tag [expr {$i*$a/$n}] [expr {$j*$a/$n}] 0\n"
-           "    if {$i == 0 || $j == 0 || $i == $n || $j == $n} { fix $tag 1 1 1 0 0 0 }\n"
-           "  }\n"
-           "}\n"
-           "for {set j 0} {$j < $n} {incr j} {\n"
-           "  for {set i 0} {$i < $n} {incr i} {\n"
-           "    set n1 [expr {$j*($n+1)+$i+1}]\n"
-           "    element ShellMITC4 [expr {$j*$n+$i+1}] $n1 [expr {$n1+1}] [expr {$n1+$n+2}] [expr {$n1+$n+1}] 3\n"
-           "  }\n"
-           "}\n";
+// Models that leave no equation to solve (nothing in them, every DOF fixed, tied or at rest) succeed
+// under every handler with nothing moved; Lagrange's LU ended the program on the empty matrix.
+TEST(ConstraintHandlers, NothingToSolveSucceedsUnderEveryHandler) {
+    const std::vector<std::pair<const char*, std::string>> models{
+        {"an empty model", ""},
+        {"two nodes in no element", "node 1 0 0 0\nnode 2 1 0 0\n"},
+        {"a fixed node", "node 1 0 0 0\nnode 2 1 0 0\nfix 1 1 1 1 1 1 1\nfix 2 1 1 1 1 1 1\n"},
+        {"a node tied to a fixed one", "node 1 0 0 0\nnode 2 1 0 0\nfix 1 1 1 1 1 1 1\nfix 2 0 1 1 1 1 1\nequalDOF 1 2 1\n"},
+    };
+    const std::string analysis = "test NormDispIncr 1e-6 10\nalgorithm Newton\nintegrator LoadControl 1.0\nanalysis Static\n"
+                                 "report result [analyze 1]\n"
+                                 "report moved [expr {[llength [getNodeTags]] ? [nodeDisp [lindex [getNodeTags] end] 1] : 0}]\n";
+    for (const auto& [name, nodes] : models) {
+        for (const std::string& handler : std::vector<std::string>{"Plain", "Transformation", "Penalty 1.0e10 1.0e10", "Lagrange"}) {
+            SCOPED_TRACE(std::string(name) + ", constraints " + handler);
+            const ScriptRun run = RunScript({"model basic -ndm 3 -ndf 6\n", nodes, "constraints ", handler, "\n", analysis});
+            EXPECT_EQ(run.exit_status, 0) << run.messages;
+            EXPECT_EQ(Value(run, "result"), 0.0) << run.messages;
+            EXPECT_EQ(Value(run, "moved"), 0.0) << run.messages;
+        }
+    }
 }
 
 TEST(Eigen, FirstFrequencyOfASimplySupportedPlateIsTheClassicalOne) {
@@ -368,7 +373,7 @@ TEST(Eigen, FirstFrequencyOfASimplySupportedPlateIsTheClassicalOne) {
         "nDMaterial ElasticIsotropic 1 1.0e6 0.3 2.0\nnDMaterial PlateFiber 2 1\nsection PlateFiber 3 2 0.1\n",
         "section ElasticMembranePlateSection 3 1.0e6 0.3 0.1 2.0\n"};
     for (const std::string& section : sections) {
-        const ScriptRun run = RunScript({SupportedPlate(16, section), "set values [eigen 3]\nreport eigen {*}$values\n"});
+        const ScriptRun run = RunScript({test::SupportedPlate(16, section), "set values [eigen 3]\nreport eigen {*}$values\n"});
         ASSERT_EQ(run.exit_status, 0) << run.messages;
         EXPECT_NEAR(std::sqrt(Value(run, "eigen", 0)), omega, 0.005 * omega) << section;
         // Modes (1,2) and (2,1) share the frequency pi^2 (1 + 4) / a^2 sqrt(D / (rho h)).

@@ -260,8 +260,10 @@ TEST(ScriptForms, HelpListsTheCommandsAndTheManualDescribesEach) {
         EXPECT_TRUE(manual.find("`" + name + " ") != std::string::npos || manual.find("`" + name + "`") != std::string::npos)
             << "docs/solver.md does not describe " << name;
     }
-    // The manual page names each one as a whole word.
-    const std::string page = test::ReadFile((std::filesystem::path(ZORVANT_SOURCE_DIR) / "packaging" / "opensees.exe.1").string());
+    // The manual page, made from the manual at build time, names each one as a whole word (font
+    // changes such as \fB left out).
+    const std::string page = std::regex_replace(
+        test::ReadFile((std::filesystem::path(ZORVANT_MAN_DIR) / "opensees.exe.1").string()), std::regex(R"(\\f[BIRP])"), "");
     for (const std::string& name : listed) {
         const std::regex word("(^|[^A-Za-z0-9_])" + name + "($|[^A-Za-z0-9_])");
         EXPECT_TRUE(std::regex_search(page, word)) << "the manual page opensees.exe.1 does not name " << name;

@@ -6,7 +6,9 @@
 #include <QMouseEvent>
 #include <QWindow>
 #include <map>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "fake_solver.h"
 #include "window_test_support.h"
@@ -14,21 +16,40 @@
 namespace zorvant::window_test {
 namespace {
 
+using Events = std::vector<std::unique_ptr<QEvent>>;
+
+// Posts the events to the receiver, in order; postEvent takes them over.
+void Post(QObject* receiver, Events events) {
+    for (auto& event : events) QCoreApplication::postEvent(receiver, event.release());
+}
+
+// Posts the events from another thread after a pause, while the window's handler runs. The events
+// are made beforehand in the GUI thread: the first input event made in a thread creates Qt's default
+// input devices there, as children of an application that lives in another thread.
+std::thread PostDuringTheAnalysis(QObject* receiver, Events events) {
+    return std::thread([receiver, events = std::move(events)]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        Post(receiver, std::move(events));
+    });
+}
+
 class InputDuringAnalysisTest : public WindowTest {
 protected:
-    // Posts a left click at the centre of the button and the keys Tab and Return to the window.
-    void PostPlayerInput(QPushButton* button) {
-        QWindow* window = Form().windowHandle();
+    // A left click at the centre of the button and the keys Tab and Return, as the window system
+    // delivers them to the window.
+    Events PlayerInput(QPushButton* button) {
         const QPointF at = button->mapTo(&Form(), button->rect().center());
         const QPointF global = Form().mapToGlobal(at);
-        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton,
-                                                            Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton,
-                                                            Qt::NoButton, Qt::NoModifier));
+        Events events;
+        events.push_back(std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton,
+                                                       Qt::LeftButton, Qt::NoModifier));
+        events.push_back(std::make_unique<QMouseEvent>(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton,
+                                                       Qt::NoButton, Qt::NoModifier));
         for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
-            QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
-            QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+            events.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, key, Qt::NoModifier));
+            events.push_back(std::make_unique<QKeyEvent>(QEvent::KeyRelease, key, Qt::NoModifier));
         }
+        return events;
     }
 
     TempDir payload_{"zorvant-payload"};
@@ -37,7 +58,7 @@ protected:
 TEST_F(InputDuringAnalysisTest, PostedInputOutsideAnAnalysisActs) {
     // What the test below relies on: the posted events do act when no analysis holds the window.
     // The click presses LEVEL 2 and focuses it, Tab moves on to LEVEL 3, Return presses that.
-    PostPlayerInput(Form().Button2);
+    Post(Form().windowHandle(), PlayerInput(Form().Button2));
     QApplication::processEvents();
     EXPECT_EQ(Game().Level, 3);
 }
@@ -45,10 +66,7 @@ TEST_F(InputDuringAnalysisTest, PostedInputOutsideAnAnalysisActs) {
 TEST_F(InputDuringAnalysisTest, ClickAndKeysGivenDuringTheAnalysisAreDropped) {
     WriteResultFiles(payload_.path(), [](std::int32_t) { return -12.0; });
     WriteExecutable(work_.File("opensees.exe"), CopyingSolver(payload_.path(), "0.5"));
-    std::thread player([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        PostPlayerInput(Form().Button2);
-    });
+    std::thread player = PostDuringTheAnalysis(Form().windowHandle(), PlayerInput(Form().Button2));
     ErrorBoxCatcher catcher;
     Click(Form().Button9);
     player.join();
@@ -88,18 +106,17 @@ TEST_F(InputDuringAnalysisTest, EverythingButInputStillArrivesAndTheBoardIsRepai
     EventCounter receiver;
     EventCounter board_watch;
     Form().Image1->installEventFilter(&board_watch);
-    std::thread player([&receiver] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        const QPointF at(5, 5);
-        QCoreApplication::postEvent(&receiver, new QMouseEvent(QEvent::MouseButtonPress, at, at, at, Qt::LeftButton,
-                                                               Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(&receiver, new QMouseEvent(QEvent::MouseButtonRelease, at, at, at, Qt::LeftButton,
-                                                               Qt::NoButton, Qt::NoModifier));
-        QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
-        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::UpdateRequest));
-        QCoreApplication::postEvent(&receiver, new QExposeEvent(QRegion(0, 0, 10, 10)));
-        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-    });
+    const QPointF at(5, 5);
+    Events events;
+    events.push_back(std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, at, at, at, Qt::LeftButton,
+                                                   Qt::LeftButton, Qt::NoModifier));
+    events.push_back(std::make_unique<QMouseEvent>(QEvent::MouseButtonRelease, at, at, at, Qt::LeftButton,
+                                                   Qt::NoButton, Qt::NoModifier));
+    events.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    events.push_back(std::make_unique<QEvent>(QEvent::UpdateRequest));
+    events.push_back(std::make_unique<QExposeEvent>(QRegion(0, 0, 10, 10)));
+    events.push_back(std::make_unique<QEvent>(QEvent::User));
+    std::thread player = PostDuringTheAnalysis(&receiver, std::move(events));
     ErrorBoxCatcher catcher;
     Click(Form().Button9);
     player.join();
