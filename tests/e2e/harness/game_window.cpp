@@ -112,14 +112,18 @@ void GameWindow::Paint(const Stroke& stroke) {
         brush_ = stroke.brush;
     }
     std::vector<std::string> chain;
-    const auto move = [&](const BoardPoint& p) {
-        chain.insert(chain.end(), {"mousemove", std::to_string(ScreenX(controls::kBoardLeft + p.x)),
-                                   std::to_string(ScreenY(controls::kBoardTop + p.y))});
+    // Scaled, a board pixel is a square of device pixels and the pointer may be on any of them: the
+    // points go round the square's device pixels in turn (the press on the one right of the top-left),
+    // each of them the same board pixel to the game.
+    const auto move = [&](const BoardPoint& p, std::size_t index) {
+        const int within = static_cast<int>((index + 1) % static_cast<std::size_t>(scale_ * scale_));
+        chain.insert(chain.end(), {"mousemove", std::to_string(ScreenX(controls::kBoardLeft + p.x) + within % scale_),
+                                   std::to_string(ScreenY(controls::kBoardTop + p.y) + within / scale_)});
     };
-    move(stroke.points.front());
+    move(stroke.points.front(), 0);
     chain.insert(chain.end(), {"sleep", "0.05", "mousedown", "1", "sleep", "0.02"});
     for (std::size_t i = 1; i < stroke.points.size(); ++i) {
-        move(stroke.points[i]);
+        move(stroke.points[i], i);
         chain.insert(chain.end(), {"sleep", kMovePause});
     }
     chain.insert(chain.end(), {"sleep", "0.02", "mouseup", "1"});
