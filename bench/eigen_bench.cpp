@@ -6,29 +6,16 @@
 #include <string>
 
 #include "fem/script_runner.h"
+#include "tests/fem/plate_scripts.h"
 
 namespace {
 
+// The ten lowest modes of the plate, checked to exist.
 std::string PlateScript(int n) {
-    std::ostringstream script;
-    script << "model basic -ndm 3 -ndf 6\nset a 10.0; set n " << n << "\n"
-           << "nDMaterial ElasticIsotropic 1 1.0e6 0.3 2.0\nnDMaterial PlateFiber 2 1\nsection PlateFiber 3 2 0.1\n"
-           << "for {set j 0} {$j <= $n} {incr j} {\n"
-              "  for {set i 0} {$i <= $n} {incr i} {\n"
-              "    set tag [expr {$j*($n+1)+$i+1}]\n"
-              "    node $tag [expr {$i*$a/$n}] [expr {$j*$a/$n}] 0\n"
-              "    if {$i == 0 || $j == 0 || $i == $n || $j == $n} { fix $tag 1 1 1 0 0 0 }\n"
-              "  }\n"
-              "}\n"
-              "for {set j 0} {$j < $n} {incr j} {\n"
-              "  for {set i 0} {$i < $n} {incr i} {\n"
-              "    set n1 [expr {$j*($n+1)+$i+1}]\n"
-              "    element ShellMITC4 [expr {$j*$n+$i+1}] $n1 [expr {$n1+1}] [expr {$n1+$n+2}] [expr {$n1+$n+1}] 3\n"
-              "  }\n"
-              "}\n"
-              "set first [lindex [eigen 10] 0]\n"
-              "if {$first <= 0} { error \"no first mode\" }\n";
-    return script.str();
+    return fem::test::SupportedPlate(
+               n, "nDMaterial ElasticIsotropic 1 1.0e6 0.3 2.0\nnDMaterial PlateFiber 2 1\nsection PlateFiber 3 2 0.1\n") +
+           "set first [lindex [eigen 10] 0]\n"
+           "if {$first <= 0} { error \"no first mode\" }\n";
 }
 
 void BM_EigenSupportedPlate(benchmark::State& state) {

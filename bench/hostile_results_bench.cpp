@@ -1,7 +1,6 @@
 // Reading result sets in which node1.out is hostile: the time must not follow the file's size.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,29 +10,12 @@
 
 #include "common/game_error.h"
 #include "solver/result_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace zorvant;
 namespace fs = std::filesystem;
-
-class HostileDir {
-public:
-    HostileDir() {
-        std::string pattern = (fs::temp_directory_path() / "zorvant-hostile-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    HostileDir(const HostileDir&) = delete;
-    HostileDir& operator=(const HostileDir&) = delete;
-    ~HostileDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // node1.out of `size` bytes: "1 " and then digits for the first four mebibytes, the rest left as
 // a hole (it reads as NUL bytes, far past where any bounded reading stops).
@@ -46,11 +28,8 @@ void WriteTokenFile(const std::string& path, std::int64_t size) {
     ::close(fd);
 }
 
-// One reading that ends at node1.out's token; the size argument is node1.out's size in bytes.
-void BM_ReadResultsWithAHugeToken(benchmark::State& state) {
-    HostileDir dir;
-    const WorkDirectory work(dir.path());
-    WriteTokenFile(work.Plain() + ResultFileName(1), state.range(0));
+// Reads the results again and again; each reading ends in the error that node1.out causes.
+void TimeReadings(benchmark::State& state, const WorkDirectory& work) {
     GridModel grid;
     BuildNodes(grid);
     TResultWords words{};
@@ -62,11 +41,19 @@ void BM_ReadResultsWithAHugeToken(benchmark::State& state) {
         }
     }
 }
+
+// One reading that ends at node1.out's token; the size argument is node1.out's size in bytes.
+void BM_ReadResultsWithAHugeToken(benchmark::State& state) {
+    const test_support::TempDir dir("zorvant-hostile-bench");
+    const WorkDirectory work(dir.path());
+    WriteTokenFile(work.Plain() + ResultFileName(1), state.range(0));
+    TimeReadings(state, work);
+}
 BENCHMARK(BM_ReadResultsWithAHugeToken)->Arg(std::int64_t{4} << 20)->Arg(std::int64_t{1} << 30)->Unit(benchmark::kMillisecond);
 
 // node1.out a link to /dev/zero and a FIFO: refused at once, never read and never waited on.
 void BM_ReadResultsWithAnUnreadableKind(benchmark::State& state) {
-    HostileDir dir;
+    const test_support::TempDir dir("zorvant-hostile-bench");
     const WorkDirectory work(dir.path());
     const std::string node1 = work.Plain() + ResultFileName(1);
     if (state.range(0) == 0) {
@@ -74,16 +61,7 @@ void BM_ReadResultsWithAnUnreadableKind(benchmark::State& state) {
     } else {
         static_cast<void>(::mkfifo(node1.c_str(), 0644));
     }
-    GridModel grid;
-    BuildNodes(grid);
-    TResultWords words{};
-    for (auto _ : state) {
-        try {
-            ReadSolverResults(work, grid, words);
-        } catch (const GameError& error) {
-            benchmark::DoNotOptimize(error.what());
-        }
-    }
+    TimeReadings(state, work);
 }
 BENCHMARK(BM_ReadResultsWithAnUnreadableKind)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

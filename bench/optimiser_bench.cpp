@@ -1,11 +1,14 @@
 // zorvant-par's costs: one in-process solve of a fully painted board (the continuous methods' model,
 // refactorised numerically with the symbolic analysis kept), one exact analysis of a par-sized
-// design, one SIMP iteration and one pruning step of the local search.
+// design, one SIMP iteration and one pruning step of the local search; and the verification of a
+// design through the game's pipeline with the real opensees.exe, as --check and every result take it.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "optimiser/density_model.h"
+#include "optimiser/game_check.h"
 #include "optimiser/local_search.h"
 #include "optimiser/simp.h"
 #include "optimiser/structure_model.h"
@@ -77,5 +80,13 @@ void BM_ParPruneStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParPruneStep)->Unit(benchmark::kMillisecond);
+
+void BM_ParGameCheck(benchmark::State& state) {
+    StructureModel model(3);
+    const Design design = AFrame(model);
+    const std::string solver = std::string(ZORVANT_BIN_DIR) + "/opensees.exe";
+    for (auto _ : state) benchmark::DoNotOptimize(JudgeLikeTheGame(model, design, solver).max_disp);
+}
+BENCHMARK(BM_ParGameCheck)->Unit(benchmark::kMillisecond);
 
 }  // namespace

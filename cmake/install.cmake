@@ -35,15 +35,23 @@ install(FILES "${CMAKE_SOURCE_DIR}/packaging/zorvant.png"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps"
         COMPONENT game)
 
-# The manual pages, with the version filled in.
+# The manual pages, with the version filled in: the game's own page, and the solver's made from its
+# manual docs/solver.md, so that the page and the manual never differ.
 set(ZORVANT_VERSION "${PROJECT_VERSION}")
-foreach(page zorvant.6 opensees.exe.1)
-  string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section "${page}")
-  configure_file("${CMAKE_SOURCE_DIR}/packaging/${page}" "${CMAKE_BINARY_DIR}/man/${page}" @ONLY)
-  install(FILES "${CMAKE_BINARY_DIR}/man/${page}"
-          DESTINATION "${CMAKE_INSTALL_MANDIR}/man${section}"
-          COMPONENT game)
-endforeach()
+configure_file("${CMAKE_SOURCE_DIR}/packaging/zorvant.6" "${CMAKE_BINARY_DIR}/man/zorvant.6" @ONLY)
+find_package(Perl REQUIRED)
+add_custom_command(
+  OUTPUT "${CMAKE_BINARY_DIR}/man/opensees.exe.1"
+  COMMAND "${PERL_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/packaging/markdown-to-man.pl"
+          "${CMAKE_SOURCE_DIR}/docs/solver.md" "${CMAKE_BINARY_DIR}/man/opensees.exe.1"
+          opensees.exe 1 "${PROJECT_VERSION}" "structural solver for scripts in the language of OpenSees"
+          "zorvant(6) tclsh(1)"
+  DEPENDS "${CMAKE_SOURCE_DIR}/packaging/markdown-to-man.pl" "${CMAKE_SOURCE_DIR}/docs/solver.md"
+  COMMENT "Making the manual page opensees.exe(1) from docs/solver.md"
+  VERBATIM)
+add_custom_target(manual_pages ALL DEPENDS "${CMAKE_BINARY_DIR}/man/opensees.exe.1")
+install(FILES "${CMAKE_BINARY_DIR}/man/zorvant.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6" COMPONENT game)
+install(FILES "${CMAKE_BINARY_DIR}/man/opensees.exe.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT game)
 
 # The prefix is only known at install time (--prefix), so the link and the menu entry, which name
 # the game's absolute folder, are made then.

@@ -11,7 +11,8 @@ namespace zorvant {
 inline constexpr std::size_t kQuotedTokenCharacters = 40;
 
 // The token as it is when it has at most 40 characters; otherwise its first 40 characters followed
-// by "…". Characters are counted as UTF-8 sequences, so a cut never splits one.
+// by "…". Characters are counted as UTF-8 sequences, so a cut never splits one; a byte that is
+// no part of a sequence counts as one character, so a quote never holds more than 160 bytes.
 std::string QuotedToken(std::string_view token);
 
 }  // namespace zorvant

@@ -2,6 +2,7 @@
 // LU for the indefinite Lagrange system) of the general constraint handlers.
 #include "fem/constrained_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,7 @@ namespace fem {
 namespace {
 
 constexpr double kLoosePivot = 1e-10;
+constexpr std::size_t kNamed = 6;  // loose DOFs named in the message; the rest are counted
 
 std::string DofName(const Model& model, std::size_t dof) {
     return "DOF " + std::to_string(dof % kDofsPerNode + 1) + " of node " + std::to_string(model.Nodes()[dof / kDofsPerNode].tag);
@@ -106,6 +108,11 @@ std::vector<double> ConstrainedSystem::ImposedValues(double time) const {
 }
 
 const ConstrainedSystem::Matrix& ConstrainedSystem::Assemble() {
+    matrix_ = Build(settings_.handler == ConstraintHandler::Lagrange, settings_.alpha_sp, settings_.alpha_mp);
+    return matrix_;
+}
+
+ConstrainedSystem::Matrix ConstrainedSystem::Build(bool multipliers, double alpha_sp, double alpha_mp) const {
     std::vector<Eigen::Triplet<double, int>> entries;
     for (const auto& element : model_.Elements()) {
         const auto nodes = element->Nodes();
@@ -120,70 +127,100 @@ const ConstrainedSystem::Matrix& ConstrainedSystem::Assemble() {
             }
         }
     }
-    const bool lagrange = settings_.handler == ConstraintHandler::Lagrange;
     auto multiplier = static_cast<int>(displacement_equations_);
     for (const SinglePoint& sp : single_points_) {
         const int e = equation_of_dof_[sp.dof];
-        if (lagrange) {
-            entries.emplace_back(e, multiplier, settings_.alpha_sp);
-            entries.emplace_back(multiplier, e, settings_.alpha_sp);
+        if (multipliers) {
+            entries.emplace_back(e, multiplier, alpha_sp);
+            entries.emplace_back(multiplier, e, alpha_sp);
             ++multiplier;
         } else {
-            entries.emplace_back(e, e, settings_.alpha_sp);
+            entries.emplace_back(e, e, alpha_sp);
         }
     }
     for (const MultiPoint& mp : multi_points_) {
         const int c = equation_of_dof_[mp.constrained];
         const int r = equation_of_dof_[mp.retained];
-        if (lagrange) {
+        if (multipliers) {
             for (const auto& [e, sign] : {std::pair{c, 1.0}, std::pair{r, -1.0}}) {
-                entries.emplace_back(e, multiplier, sign * settings_.alpha_mp);
-                entries.emplace_back(multiplier, e, sign * settings_.alpha_mp);
+                entries.emplace_back(e, multiplier, sign * alpha_mp);
+                entries.emplace_back(multiplier, e, sign * alpha_mp);
             }
             ++multiplier;
         } else {
-            entries.emplace_back(c, c, settings_.alpha_mp);
-            entries.emplace_back(r, r, settings_.alpha_mp);
-            entries.emplace_back(c, r, -settings_.alpha_mp);
-            entries.emplace_back(r, c, -settings_.alpha_mp);
+            entries.emplace_back(c, c, alpha_mp);
+            entries.emplace_back(r, r, alpha_mp);
+            entries.emplace_back(c, r, -alpha_mp);
+            entries.emplace_back(r, c, -alpha_mp);
         }
     }
-    matrix_.resize(size_, size_);
-    matrix_.setFromTriplets(entries.begin(), entries.end());
-    return matrix_;
+    const Eigen::Index size = multipliers ? size_ : displacement_equations_;
+    Matrix matrix(size, size);
+    matrix.setFromTriplets(entries.begin(), entries.end());
+    return matrix;
+}
+
+std::vector<ConstrainedSystem::LooseDof> ConstrainedSystem::FactoriseSymmetric(const Matrix& matrix,
+                                                                               Eigen::SimplicialLDLT<Matrix, Eigen::Lower>& ldlt) const {
+    const Eigen::VectorXd diagonal = matrix.diagonal();
+    const auto size = static_cast<std::size_t>(matrix.cols());
+    // DOFs without any stiffness are named directly: the factorisation would only stop at the first.
+    std::vector<LooseDof> loose;
+    for (std::size_t e = 0; e < size; ++e) {
+        if (!(diagonal(static_cast<Eigen::Index>(e)) > 0.0)) loose.push_back({dof_of_equation_[e], true});
+    }
+    if (!loose.empty()) return loose;
+    ldlt.compute(matrix);
+    const Eigen::VectorXd& pivots = ldlt.vectorD();
+    const auto& order = ldlt.permutationP().indices();  // equation -> elimination place
+    std::vector<std::size_t> equation_at(size);
+    for (std::size_t e = 0; e < size; ++e) equation_at[static_cast<std::size_t>(order(static_cast<Eigen::Index>(e)))] = e;
+    // A failed factorisation stopped at an exactly zero pivot; the pivots after it were never formed.
+    for (std::size_t place = 0; place < size; ++place) {
+        const std::size_t e = equation_at[place];
+        const double pivot = pivots(static_cast<Eigen::Index>(place));
+        if (!(pivot > kLoosePivot * diagonal(static_cast<Eigen::Index>(e)))) loose.push_back({dof_of_equation_[e], false});
+        if (ldlt.info() != Eigen::Success && pivot == 0.0) break;
+    }
+    if (ldlt.info() != Eigen::Success && loose.empty()) throw FemError("the sparse factorisation of the stiffness matrix failed");
+    return loose;
 }
 
 bool ConstrainedSystem::Factorise(std::ostream& messages) {
     Assemble();
-    const char* intro =
-        "analyze: the structure is unstable: part of it can move freely, because it is not connected to any "
-        "fixed (supported) node, or a node can move in a direction in which nothing gives it stiffness.";
+    // Every DOF fixed, tied or at rest: there is nothing to factorise (and LU cannot take an empty matrix).
+    if (size_ == 0) return true;
+    std::vector<LooseDof> loose;
     if (settings_.handler == ConstraintHandler::Lagrange) {
-        lu_ = std::make_unique<Eigen::SparseLU<Matrix>>();
-        lu_->compute(matrix_);
-        if (lu_->info() == Eigen::Success) return true;
-        messages << intro << " The stiffness with the constraints' multiplier equations is singular.\n"
-                 << "Add supports or connect that part to the supported structure. Nothing was computed.\n";
-        return false;
-    }
-    ldlt_ = std::make_unique<Eigen::SimplicialLDLT<Matrix, Eigen::Lower>>();
-    ldlt_->compute(matrix_);
-    std::vector<std::size_t> loose;
-    if (ldlt_->info() == Eigen::Success) {
-        const Eigen::VectorXd diagonal = matrix_.diagonal();
-        const Eigen::VectorXd& pivots = ldlt_->vectorD();
-        const auto& order = ldlt_->permutationP().indices();  // equation -> elimination place
-        for (Eigen::Index e = 0; e < size_; ++e) {
-            const double pivot = pivots(order(e));
-            if (!(diagonal(e) > 0.0) || !(pivot > kLoosePivot * diagonal(e))) loose.push_back(dof_of_equation_[static_cast<std::size_t>(e)]);
+        // The multipliers make the matrix indefinite, and LU finds no zero pivot in a part that can move
+        // (round-off leaves a tiny one): the stability is that of the elements' stiffness with each
+        // constraint as a spring as stiff as the stiffest DOF, which is symmetric and factorised as above.
+        double scale = 0.0;
+        for (const auto& element : model_.Elements()) scale = std::max(scale, element->TangentStiffness().diagonal().cwiseAbs().maxCoeff());
+        if (!(scale > 0.0)) scale = 1.0;  // no element stiffness: the constraints alone must hold every DOF
+        Eigen::SimplicialLDLT<Matrix, Eigen::Lower> springs;
+        loose = FactoriseSymmetric(Build(false, scale, scale), springs);
+        if (loose.empty()) {
+            lu_ = std::make_unique<Eigen::SparseLU<Matrix>>();
+            lu_->compute(matrix_);
+            if (lu_->info() == Eigen::Success) return true;
         }
+    } else {
+        ldlt_ = std::make_unique<Eigen::SimplicialLDLT<Matrix, Eigen::Lower>>();
+        loose = FactoriseSymmetric(matrix_, *ldlt_);
+        if (loose.empty()) return true;
     }
-    if (ldlt_->info() == Eigen::Success && loose.empty()) return true;
-    messages << intro << " Loose:";
-    constexpr std::size_t kNamed = 6;
+    messages << "analyze: the structure is unstable: part of it can move freely, because it is not connected to any "
+                "fixed (supported) node, or a node can move in a direction in which nothing gives it stiffness.";
+    if (loose.empty()) {
+        messages << " The stiffness with the constraints' multiplier equations is singular.";
+    } else {
+        messages << " Loose:";
+    }
     for (std::size_t i = 0; i < loose.size() && i < kNamed; ++i) {
-        messages << "\n  " << NodeWords(model_.Nodes()[loose[i] / kDofsPerNode]) << ", "
-                 << DofWords(static_cast<int>(loose[i] % kDofsPerNode));
+        messages << "\n  " << NodeWords(model_.Nodes()[loose[i].dof / kDofsPerNode]) << ", "
+                 << DofWords(static_cast<int>(loose[i].dof % kDofsPerNode))
+                 << (loose[i].unheld ? ": no element gives it any stiffness" : "");
     }
     if (loose.size() > kNamed) messages << "\n  and " << loose.size() - kNamed << " more";
     messages << "\nAdd supports or connect that part to the supported structure. Nothing was computed.\n";
@@ -191,6 +228,7 @@ bool ConstrainedSystem::Factorise(std::ostream& messages) {
 }
 
 Eigen::VectorXd ConstrainedSystem::Solve(const Eigen::VectorXd& rhs) const {
+    if (size_ == 0) return rhs;
     if (lu_) return lu_->solve(rhs);
     return ldlt_->solve(rhs);
 }

@@ -49,8 +49,18 @@ private:
         std::size_t retained = 0;
     };
 
+    struct LooseDof {
+        std::size_t dof = 0;  // node * 6 + dof
+        bool unheld = false;  // nothing gives it any stiffness
+    };
+
     // Imposed value of each DOF at the time (fixed ones 0).
     std::vector<double> ImposedValues(double time) const;
+    // The elements' tangent with the constraints' terms: multiplier equations, or springs alpha.
+    Matrix Build(bool multipliers, double alpha_sp, double alpha_mp) const;
+    // Factorises a symmetric matrix of the displacement equations into ldlt; the DOFs whose pivot
+    // vanishes against their diagonal (none when it is stable).
+    std::vector<LooseDof> FactoriseSymmetric(const Matrix& matrix, Eigen::SimplicialLDLT<Matrix, Eigen::Lower>& ldlt) const;
 
     const Model& model_;
     ConstraintSettings settings_;

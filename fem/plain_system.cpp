@@ -88,8 +88,8 @@ void ReportResting(const RestingParts& resting, std::ostream& messages) {
     };
     messages << "analyze: " << plural(resting.parts, "part", "parts") << " of the model ("
              << plural(resting.elements, "element", "elements") << ", " << plural(resting.nodes, "node", "nodes")
-             << (resting.parts == 1 ? ") carries" : ") carry")
-             << " no load and no imposed displacement, so it stays at rest: its displacements are 0.\n";
+             << (resting.parts == 1 ? ") carries no load and no imposed displacement, so it stays at rest: its displacements are 0.\n"
+                                    : ") carry no load and no imposed displacement, so they stay at rest: their displacements are 0.\n");
 }
 
 PlainSystem::PlainSystem(const Model& model, std::ostream& messages)

@@ -13,8 +13,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <system_error>
 
 #include "fem/fem_error.h"
@@ -57,21 +59,38 @@ void ReportScriptError(Tcl_Interp* interp, const std::string& script_name, std::
     if (first_break != std::string::npos) messages << trace.substr(first_break + 1) << '\n';
 }
 
+void RegisterSolverCommands(Tcl_Interp* interp, SolverSession& session) {
+    RegisterModelCommands(interp, session);
+    RegisterMeshCommands(interp, session);
+    RegisterMaterialCommands(interp, session);
+    RegisterElementCommands(interp, session);
+    RegisterLoadCommands(interp, session);
+    RegisterRecorderCommands(interp, session);
+    RegisterAnalysisCommands(interp, session);
+    RegisterQueryCommands(interp, session);
+    RegisterOutputCommands(interp, session);
+}
+
+// The names "info commands" lists in the interpreter, sorted.
+std::vector<std::string> CommandNames(Tcl_Interp* interp) {
+    std::vector<std::string> names;
+    if (Tcl_Eval(interp, "lsort [info commands]") != TCL_OK) return names;
+    Tcl_Obj* list = Tcl_GetObjResult(interp);
+    int count = 0;
+    Tcl_Obj** items = nullptr;
+    if (Tcl_ListObjGetElements(interp, list, &count, &items) != TCL_OK) return names;
+    for (int i = 0; i < count; ++i) names.emplace_back(Tcl_GetString(items[i]));
+    return names;
+}
+
 int Run(const std::string& script_name, const std::function<int(Tcl_Interp*)>& evaluate, std::ostream& messages,
         const std::function<void(const Model&)>& inspect = {}) {
     InterpPtr interp(Tcl_CreateInterp());
     // The script must run even where Tcl's library scripts are not installed.
     if (Tcl_Init(interp.get()) != TCL_OK) Tcl_ResetResult(interp.get());
     SolverSession session(messages);
-    RegisterModelCommands(interp.get(), session);
-    RegisterMeshCommands(interp.get(), session);
-    RegisterMaterialCommands(interp.get(), session);
-    RegisterElementCommands(interp.get(), session);
-    RegisterLoadCommands(interp.get(), session);
-    RegisterRecorderCommands(interp.get(), session);
-    RegisterAnalysisCommands(interp.get(), session);
-    RegisterQueryCommands(interp.get(), session);
-    RegisterOutputCommands(interp.get(), session);
+    RegisterSolverCommands(interp.get(), session);
+    RegisterRefusedCommands(interp.get());
 
     const int code = evaluate(interp.get());
     std::ostream& report = session.messages;
@@ -184,6 +203,26 @@ int EvaluateScriptBytes(Tcl_Interp* interp, const std::string& path, const std::
 }
 
 }  // namespace
+
+std::vector<std::string> SolverCommandNames() {
+    const InterpPtr interp(Tcl_CreateInterp());
+    // Some solver commands (load, exit) replace Tcl's own: a name counts when its procedure changed.
+    const auto procedure = [&interp](const std::string& name) {
+        Tcl_CmdInfo info{};
+        return Tcl_GetCommandInfo(interp.get(), name.c_str(), &info) != 0 ? info.objProc : nullptr;
+    };
+    std::map<std::string, Tcl_ObjCmdProc*> tcl_own;
+    for (const std::string& name : CommandNames(interp.get())) tcl_own[name] = procedure(name);
+    std::ostringstream no_messages;
+    SolverSession session(no_messages);
+    RegisterSolverCommands(interp.get(), session);
+    std::vector<std::string> solver;
+    for (const std::string& name : CommandNames(interp.get())) {
+        const auto own = tcl_own.find(name);
+        if (own == tcl_own.end() || own->second != procedure(name)) solver.push_back(name);
+    }
+    return solver;
+}
 
 void InitialiseTcl(const char* program) {
     static std::once_flag once;

@@ -18,6 +18,9 @@ inline constexpr int kExitAnalysisFailed = 3;
 // Lets Tcl find itself and its library; call with argv[0] before the first script (later calls do nothing).
 void InitialiseTcl(const char* program);
 
+// The solver's own commands (not Tcl's), in sorted order, for the program's help.
+std::vector<std::string> SolverCommandNames();
+
 // Runs the file; messages (errors, analysis reports) go to `messages`. Returns the exit status:
 // kExitSuccess only when the script ran to its end without a Tcl error and no analysis failed.
 // A missing file is looked for once more ignoring letter case, as on the platform the game came from.

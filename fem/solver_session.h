@@ -1,6 +1,7 @@
 // Everything one interpreter's solver commands share: the model, recorders and analysis choices.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -38,7 +39,7 @@ struct SolverSession {
 
     // Every recorder writes the model's converged state; reaction recorders make the reactions current.
     void RecordAll() {
-        for (const auto& recorder : recorders) {
+        for (const auto& [tag, recorder] : recorders) {
             recorder->Record(model);
             if (recorder->ComputesReactions()) TakeReactions();
         }
@@ -54,14 +55,23 @@ struct SolverSession {
     void CloseRecorders() {
         auto closing = std::move(recorders);
         recorders.clear();
-        for (const auto& recorder : closing) recorder->Close();
+        for (const auto& [tag, recorder] : closing) recorder->Close();
+    }
+
+    // Takes the recorder in under the next tag, which "recorder" returns, as OpenSees numbers its
+    // recorders: from 0, on through wipe.
+    int AddRecorder(std::unique_ptr<Recorder> recorder) {
+        const int tag = next_recorder_tag++;
+        recorders.emplace(tag, std::move(recorder));
+        return tag;
     }
 
     MessageLogBuffer log_buffer;
     std::ostream messages;  // every message of the run: to the caller's stream, and to the log file
     bool model_defined = false;
     Model model;
-    std::vector<std::unique_ptr<Recorder>> recorders;
+    std::map<int, std::unique_ptr<Recorder>> recorders;  // by tag, in the order they were defined
+    int next_recorder_tag = 0;
     AnalysisOptions analysis;
     AnalysisMemory analysis_memory;  // integrator state and the last step's test values
     EigenModes modes;                // of the last eigen

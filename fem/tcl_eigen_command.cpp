@@ -1,7 +1,8 @@
-// eigen ?solver? numModes returns the eigenvalues omega^2 as a list; nodeEigenvector reads a mode's shape.
+// eigen ?options? numModes returns the eigenvalues omega^2 as a list; nodeEigenvector reads a mode's shape.
 #include "fem/tcl_eigen_command.h"
 
 #include <string>
+#include <string_view>
 
 #include "fem/eigen_analysis.h"
 #include "fem/fem_error.h"
@@ -11,18 +12,34 @@ namespace fem {
 
 namespace {
 
+// OpenSees's spellings of its eigen solvers, with or without the dash: all solve the same problem here.
+bool IsSolverWord(std::string_view word) {
+    if (word.starts_with("-")) word.remove_prefix(1);
+    for (const std::string_view solver : {"genBandArpack", "genBandArpackEigen", "genBandArpackSolver", "symmBandLapack",
+                                          "symmBandLapackEigen", "fullGenLapack", "fullGenLapackEigen"}) {
+        if (word == solver) return true;
+    }
+    return false;
+}
+
 int EigenCommand(SolverSession& session, const CommandArgs& args) {
     RequireModel(session);
-    constexpr std::string_view usage = "eigen ?-genBandArpack|-symmBandLapack|-fullGenLapack|-generalized|-standard? numModes";
-    args.ExpectArguments(1, 2, usage);
+    constexpr std::string_view usage =
+        "eigen ?-generalized|-standard? ?-genBandArpack|-symmBandLapack|-fullGenLapack? numModes";
+    args.Require(1, "number of modes");
     EigenProblem problem = EigenProblem::Generalized;
-    if (args.Size() == 3) {
-        const std::string_view solver = args.Word(1);
-        if (solver == "-standard") {
+    for (std::size_t i = 1; i + 1 < args.Size(); ++i) {
+        std::string_view option = args.Word(i);
+        if (option.starts_with("-")) option.remove_prefix(1);
+        if (option == "standard") {
             problem = EigenProblem::Standard;
-        } else if (solver != "-genBandArpack" && solver != "-symmBandLapack" && solver != "-fullGenLapack" &&
-                   solver != "-generalized" && solver != "-genBandArpackSolver") {
-            throw FemError("argument 1: unknown eigen solver \"" + std::string(solver) + "\", expected: " + std::string(usage));
+        } else if (option == "generalized" || option == "frequency") {
+            problem = EigenProblem::Generalized;
+        } else if (option == "findLargest") {
+            throw FemError("argument " + std::to_string(i) + ": -findLargest is not available; eigen finds the lowest modes");
+        } else if (!IsSolverWord(option)) {
+            throw FemError("argument " + std::to_string(i) + ": unknown eigen solver \"" + std::string(args.Word(i)) +
+                           "\", expected: " + std::string(usage));
         }
     }
     const std::size_t count_index = args.Size() - 1;

@@ -1,4 +1,4 @@
-// timeSeries, pattern, load, sp, loadConst, setTime, getLoadFactor and remove.
+// timeSeries, pattern, load, sp, loadConst, setTime, getLoadFactor and remove (patterns, sp, recorders).
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -344,7 +344,8 @@ int GetLoadFactorCommand(SolverSession& session, const CommandArgs& args) {
 }
 
 int RemoveCommand(SolverSession& session, const CommandArgs& args) {
-    constexpr std::string_view usage = "remove loadPattern patternTag | remove sp nodeTag dof ?patternTag?";
+    constexpr std::string_view usage =
+        "remove loadPattern patternTag | remove sp nodeTag dof ?patternTag? | remove recorders | remove recorder tag";
     RequireModel(session);
     args.Require(1, "what to remove");
     const std::string_view what = args.Word(1);
@@ -369,6 +370,21 @@ int RemoveCommand(SolverSession& session, const CommandArgs& args) {
         } else {
             session.model.Unfix(node, dof - 1);
         }
+        return TCL_OK;
+    }
+    if (what == "recorders") {
+        args.ExpectArguments(1, 1, usage);
+        session.CloseRecorders();
+        return TCL_OK;
+    }
+    if (what == "recorder") {
+        args.ExpectArguments(2, 2, usage);
+        const int tag = args.Integer(2, "recorder tag");
+        const auto found = session.recorders.find(tag);
+        if (found == session.recorders.end()) throw FemError("there is no recorder with tag " + std::to_string(tag));
+        const std::unique_ptr<Recorder> recorder = std::move(found->second);
+        session.recorders.erase(found);
+        recorder->Close();
         return TCL_OK;
     }
     throw FemError("cannot remove \"" + std::string(what) + "\", expected: " + std::string(usage));

@@ -32,7 +32,7 @@ std::size_t IntegerList(const CommandArgs& args, std::size_t index, std::string_
 
 // Two recorders on one file would overwrite each other's lines; wipe ends the recorders and frees their files.
 void RequireFileOfItsOwn(const SolverSession& session, const std::string& file_name) {
-    for (const auto& recorder : session.recorders) {
+    for (const auto& [tag, recorder] : session.recorders) {
         const RecorderFile& file = recorder->File();
         if (!file.WritesTo(file_name)) continue;
         std::string message = "-file \"" + file_name + "\": another recorder already writes to this file";
@@ -129,9 +129,9 @@ int NodeRecorderCommand(SolverSession& session, const CommandArgs& args) {
     }
     RequireFileOfItsOwn(session, settings.file);
     if (args.Word(1) == "EnvelopeNode") {
-        session.recorders.push_back(std::make_unique<EnvelopeNodeRecorder>(std::move(settings)));
+        args.SetResult(session.AddRecorder(std::make_unique<EnvelopeNodeRecorder>(std::move(settings))));
     } else {
-        session.recorders.push_back(std::make_unique<NodeRecorder>(std::move(settings)));
+        args.SetResult(session.AddRecorder(std::make_unique<NodeRecorder>(std::move(settings))));
     }
     return TCL_OK;
 }
@@ -198,7 +198,7 @@ int ElementRecorderCommand(SolverSession& session, const CommandArgs& args) {
     if (settings.elements.empty()) throw FemError("no elements given: use -ele or -eleRange");
     for (const int tag : settings.elements) session.model.ElementByTag(tag);
     RequireFileOfItsOwn(session, settings.file.file);
-    session.recorders.push_back(std::make_unique<ElementRecorder>(std::move(settings)));
+    args.SetResult(session.AddRecorder(std::make_unique<ElementRecorder>(std::move(settings))));
     return TCL_OK;
 }
 

@@ -4,7 +4,7 @@
 namespace zorvant {
 
 void BuildNodes(GridModel& grid) {
-    grid.NodeCount = kNodesPerRow * (kGridRows + 1);
+    grid.NodeCount = kGridNodeCount;
     // resize keeps existing records, so the displacements of the last analysis survive
     grid.Nodes.resize(static_cast<std::size_t>(grid.NodeCount) + 1);
     for (std::int32_t row = 1; row <= kGridRows + 1; ++row) {

@@ -15,6 +15,7 @@ inline constexpr std::int32_t Load = 3;
 inline constexpr std::int32_t kGridColumns = 50;  // element columns; node columns are one more
 inline constexpr std::int32_t kGridRows = 40;     // element rows; node rows are one more
 inline constexpr std::int32_t kNodesPerRow = kGridColumns + 1;
+inline constexpr std::int32_t kGridNodeCount = kNodesPerRow * (kGridRows + 1);  // what BuildNodes sets NodeCount to
 inline constexpr double kPitch = 16.0;
 
 struct TNodeRec {

@@ -1,6 +1,7 @@
 // Board rows to cells and back; the level decides where 'S' and 'L' must stand.
 #include "optimiser/board_file.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -79,12 +80,25 @@ Design ParseBoard(const std::string& text, const LevelState& level, const std::s
 }
 
 Design ReadBoardFile(const std::string& path, const LevelState& level) {
+    // Only a regular file is read, and only as much as a board file can sensibly hold: a folder, a
+    // device or a pipe would otherwise block or never end.
+    std::error_code status_error;
+    const std::filesystem::file_status status = std::filesystem::status(path, status_error);
+    if (!std::filesystem::exists(status)) throw BoardFileError(path + ": cannot open the board file");
+    if (std::filesystem::is_directory(status)) throw BoardFileError(path + ": a folder, not a board file");
+    if (!std::filesystem::is_regular_file(status)) throw BoardFileError(path + ": not a regular file, not a board file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw BoardFileError(path + ": cannot open the board file");
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text(kBoardFileMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) throw BoardFileError(path + ": cannot read the board file");
-    return ParseBoard(text.str(), level, path);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kBoardFileMaxBytes) {
+        throw BoardFileError(path + ": more than " + std::to_string(kBoardFileMaxBytes / 1024) +
+                             " KiB; a board file is " + std::to_string(kGridRows) + " rows of " +
+                             std::to_string(kGridColumns) + " cells and a few lines of figures");
+    }
+    return ParseBoard(text, level, path);
 }
 
 std::string BoardRows(const Design& design, const LevelState& level) {

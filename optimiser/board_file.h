@@ -2,6 +2,7 @@
 // 'S' support, 'L' load), then free text lines such as "blocks N", "maxdisp D", "score S", "level L".
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -20,7 +21,11 @@ inline constexpr char kLoadMark = 'L';
 // of the four, a support or load cell where the level has none or missing where it has one.
 Design ParseBoard(const std::string& text, const LevelState& level, const std::string& source);
 
-// Reads the file; throws BoardFileError also when it cannot be read.
+// The most a board file may hold: the rows take 2,040 bytes, the figures lines a few dozen more.
+inline constexpr std::size_t kBoardFileMaxBytes = std::size_t{64} * 1024;
+
+// Reads the file; throws BoardFileError also when it cannot be read, is not a regular file or is
+// larger than kBoardFileMaxBytes.
 Design ReadBoardFile(const std::string& path, const LevelState& level);
 
 // The 40 rows, each ended by a line feed.

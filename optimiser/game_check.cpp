@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -15,6 +16,7 @@
 #include "common/game_error.h"
 #include "solver/analysis_values.h"
 #include "solver/result_files.h"
+#include "solver/solver_contract.h"
 #include "solver/solver_process.h"
 #include "solver/solver_script.h"
 #include "solver/work_directory.h"
@@ -89,9 +91,24 @@ GameFigures JudgeLikeTheGame(const StructureModel& model, const Design& design, 
 }
 
 std::string MaxDispText(double max_disp) {
+    // Six significant digits, as the result files hold it; then the shortest text of that value,
+    // so that the game's own figure prints as the files wrote it ("272.937", "1234570").
     char text[64];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, max_disp);
-    return error == std::errc() ? std::string(text, end) : std::string("?");
+    const std::to_chars_result rounded =
+        std::to_chars(text, text + sizeof text, max_disp, std::chars_format::general, kResultDigits);
+    double six_digits = 0.0;
+    if (rounded.ec != std::errc() || std::from_chars(text, rounded.ptr, six_digits).ec != std::errc()) return "?";
+    const std::to_chars_result shortest = std::to_chars(text, text + sizeof text, six_digits);
+    return shortest.ec == std::errc() ? std::string(text, shortest.ptr) : std::string("?");
+}
+
+bool AgreesToThePrintedDigits(double in_process, double game) {
+    if (!std::isfinite(in_process) || !std::isfinite(game)) return false;
+    if (game == 0.0) return in_process == 0.0;
+    // The game's figure is the in-process one rounded to six digits, up to the two solvers' round-off:
+    // half a unit of the sixth digit, and a thousandth of that unit for the round-off.
+    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(game))) - (kResultDigits - 1));
+    return std::fabs(in_process - game) <= 0.5 * unit * 1.001;
 }
 
 }  // namespace zorvant::par

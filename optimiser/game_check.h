@@ -26,7 +26,11 @@ std::string SolverBesideExecutable();
 // analysis fails as it would in the game (for instance no result files: the structure is not held).
 GameFigures JudgeLikeTheGame(const StructureModel& model, const Design& design, const std::string& solver_program);
 
-// MaxDisp as text: the shortest form that reads back as the same value (the result files' six digits).
+// MaxDisp as text, to the result files' six significant digits: the game's figure exactly as the
+// files wrote it, an in-process figure as the files would write it.
 std::string MaxDispText(double max_disp);
+
+// Whether an in-process MaxDisp is the game's to the last of the six digits the game reads.
+bool AgreesToThePrintedDigits(double in_process, double game);
 
 }  // namespace zorvant::par

@@ -1,23 +1,29 @@
 // Argument handling and output of zorvant-par; the search itself is in par_search.
 #include "optimiser/par_command.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "common/game_error.h"
+#include "common/os_error_text.h"
 #include "optimiser/board_file.h"
 #include "optimiser/game_check.h"
 #include "optimiser/par_search.h"
 #include "optimiser/progress_line.h"
 #include "optimiser/structure_model.h"
+#include "solver/analysis_values.h"
 
 namespace zorvant::par {
 
@@ -29,11 +35,18 @@ constexpr const char* kUsage =
     "Searches level LEVEL (1 to 5) for the winning structure with the fewest blocks, or judges the\n"
     "board file FILE as the game would. Board files: 40 rows of 50 cells, top row first ('#' block,\n"
     "'.' empty, 'S' support, 'L' load), then lines such as \"blocks N\", \"maxdisp D\", \"score S\".\n"
-    "  --seconds S  search for S seconds (default 60)\n"
-    "  --jobs N     N parallel restarts (default 1)\n"
+    "  --seconds S  search for S seconds (default 60, at most 1000000)\n"
+    "  --jobs N     N parallel restarts (default 1, at most 64)\n"
     "  --seed K     seed of the restarts (default 1)\n"
     "  --out FILE   also write the result to FILE\n"
-    "Exit status: 0 a win, 1 game over, 2 bad input, 3 the analysis fails as in the game.\n";
+    "Ctrl-C ends the search with the best structure so far.\n"
+    "Exit status: 0 a win, 1 game over, 2 bad input, 3 the analysis fails as in the game (or the\n"
+    "search's own figures disagree with the game's).\n";
+
+// Bounds of the options: a search of more than eleven days is a typing slip, and every job holds a
+// model and a factorisation of its own (some 20 MB).
+constexpr double kMostSeconds = 1e6;
+constexpr int kMostJobs = 64;
 
 class UsageError : public std::runtime_error {
 public:
@@ -52,10 +65,28 @@ int ParseLevel(const std::string& text) {
 double ParseSeconds(const std::string& text) {
     double seconds = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error == std::errc() && end == text.data() + text.size() && std::isfinite(seconds) && seconds > kMostSeconds) {
+        throw UsageError("--seconds needs at most " + std::to_string(static_cast<long>(kMostSeconds)) + " seconds, not '" +
+                         text + "'");
+    }
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds <= 0.0) {
         throw UsageError("--seconds needs a positive number of seconds, not '" + text + "'");
     }
     return seconds;
+}
+
+// Refuses an output file that cannot be written before the search spends its time.
+std::string ParseOutPath(const std::string& path) {
+    if (path.empty()) throw UsageError("--out needs a file name");
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) throw UsageError("--out names a folder, not a file: '" + path + "'");
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::string folder_text = folder.empty() ? std::string(".") : folder.string();
+    const bool exists = std::filesystem::exists(path, ignored);
+    if (access(exists ? path.c_str() : folder_text.c_str(), W_OK) != 0) {
+        throw UsageError("--out cannot write '" + path + "': " + OsErrorText(errno));
+    }
+    return path;
 }
 
 template <typename Integer>
@@ -94,19 +125,56 @@ std::atomic<bool> interrupted{false};
 
 extern "C" void OnInterrupt(int) { interrupted.store(true); }
 
+// While it lives, the first Ctrl-C sets `interrupted` and a second one ends the program.
+class InterruptCatcher {
+public:
+    InterruptCatcher() {
+        interrupted.store(false);
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previous_);
+    }
+    ~InterruptCatcher() { sigaction(SIGINT, &previous_, nullptr); }
+    InterruptCatcher(const InterruptCatcher&) = delete;
+    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
+// Columns of the terminal on stderr, or 0 when it does not say.
+int TerminalColumns() {
+    winsize size{};
+    return ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
+std::string ShortestText(double value) {
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string("?");
+}
+
 int Search(const SearchOptions& options, const std::string& out_path) {
     StructureModel model(options.level);
-    // The first Ctrl-C ends the search with the best structure so far; a second one ends the program.
-    interrupted.store(false);
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-
-    ProgressLine progress(std::cerr, isatty(STDERR_FILENO) != 0);
-    const SearchResult found = FindPar(options, interrupted, progress);
-    progress.Finish();
+    SearchResult found;
+    bool stopped_early = false;
+    double elapsed = 0.0;
+    {
+        const InterruptCatcher catcher;
+        const bool terminal = isatty(STDERR_FILENO) != 0;
+        ProgressLine progress(std::cerr, terminal, terminal ? TerminalColumns() : 0);
+        const auto start = std::chrono::steady_clock::now();
+        found = FindPar(options, interrupted, progress);
+        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        stopped_early = interrupted.load();
+        progress.Finish();
+    }
+    if (stopped_early) {
+        std::cerr << "zorvant-par: interrupted after " << SecondsText(elapsed) << " s"
+                  << (found.found ? "; the best structure so far follows" : "") << '\n';
+    }
     if (found.failed_restarts > 0) {
         std::cerr << "zorvant-par: " << found.failed_restarts << " restarts ended early, the last with: " << found.failure
                   << '\n';
@@ -116,12 +184,12 @@ int Search(const SearchOptions& options, const std::string& out_path) {
         return kExitFailed;
     }
     const GameFigures figures = JudgeLikeTheGame(model, found.design, SolverBesideExecutable());
-    // The in-process figure must agree with the game's to the last digit of the result files.
-    const double unit = std::pow(10.0, std::floor(std::log10(std::max(figures.max_disp, 1e-300))) - 5);
-    if (figures.blocks != found.evaluation.blocks || std::fabs(figures.max_disp - found.evaluation.max_disp) > 0.5 * unit * 1.001) {
+    // The in-process figures must be the game's to the last digit printed, verdict included.
+    if (figures.blocks != found.evaluation.blocks || !AgreesToThePrintedDigits(found.evaluation.max_disp, figures.max_disp) ||
+        figures.win != IsWin(found.evaluation.max_disp, model.Level().DispLimit)) {
         std::cerr << "zorvant-par: the in-process analysis (" << found.evaluation.blocks << " blocks, MaxDisp "
-                  << MaxDispText(found.evaluation.max_disp) << ") disagrees with the game's (" << figures.blocks
-                  << " blocks, MaxDisp " << MaxDispText(figures.max_disp) << ")\n";
+                  << ShortestText(found.evaluation.max_disp) << ") disagrees with the game's (" << figures.blocks
+                  << " blocks, MaxDisp " << MaxDispText(figures.max_disp) << ", " << figures.verdict << ")\n";
         return kExitFailed;
     }
     std::ostringstream text;
@@ -164,9 +232,9 @@ int RunParCommand(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
             const std::string& value = args[++i];
             if (option == "--seconds") options.seconds = ParseSeconds(value);
-            if (option == "--jobs") options.jobs = ParseCount<int>(option, value, 1, 256);
+            if (option == "--jobs") options.jobs = ParseCount<int>(option, value, 1, kMostJobs);
             if (option == "--seed") options.seed = ParseCount<unsigned long long>(option, value, 0, ~0ULL);
-            if (option == "--out") out_path = value;
+            if (option == "--out") out_path = ParseOutPath(value);
         }
         return Search(options, out_path);
     } catch (const UsageError& error) {

@@ -7,7 +7,9 @@ namespace zorvant::par {
 
 void ProgressLine::Show(const std::string& line, bool improvement) {
     if (terminal_) {
-        out_ << '\r' << line << "\x1b[K" << std::flush;
+        // The last column stays free: writing into it makes some terminals wrap at once.
+        const std::size_t room = columns_ > 1 ? static_cast<std::size_t>(columns_ - 1) : line.size();
+        out_ << '\r' << line.substr(0, room) << "\x1b[K" << std::flush;
         open_ = true;
     } else if (improvement) {
         out_ << line << '\n' << std::flush;

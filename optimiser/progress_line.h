@@ -9,7 +9,9 @@ namespace zorvant::par {
 
 class ProgressLine {
 public:
-    ProgressLine(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {}
+    // `columns`: the terminal's width; a line rewritten in place is cut to fit it (0: not cut), since
+    // a line that wraps can no longer be rewritten.
+    ProgressLine(std::ostream& out, bool terminal, int columns = 0) : out_(out), terminal_(terminal), columns_(columns) {}
     // `improvement`: the best structure changed since the last call.
     void Show(const std::string& line, bool improvement);
     // Ends a line left open on a terminal.
@@ -18,6 +20,7 @@ public:
 private:
     std::ostream& out_;
     bool terminal_;
+    int columns_;
     bool open_ = false;
 };
 

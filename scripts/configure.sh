@@ -15,6 +15,20 @@ wanted=$(printf '%s\n' "$@")
 if [ -f "$build_dir/CMakeCache.txt" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
   exit 0
 fi
+# A -D option of the last configure that is not given now goes back to its default: the cache would
+# keep it otherwise (./run-tests' -DZORVANT_WERROR=ON in a later ./play, for instance).
+dropped=()
+if [ -f "$stamp" ]; then
+  while IFS= read -r option; do
+    case $option in
+      -D*)
+        name=${option#-D}
+        name=${name%%[:=]*}
+        printf '%s\n' "$@" | grep -q -- "^-D$name[:=]" || dropped+=("-U$name")
+        ;;
+    esac
+  done <"$stamp"
+fi
 rm -f "$stamp"
-cmake -S "$root" -B "$build_dir" "$@"
+cmake -S "$root" -B "$build_dir" "${dropped[@]}" "$@"
 printf '%s\n' "$wanted" >"$stamp"

@@ -20,11 +20,12 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.tx
 arch=$(dpkg --print-architecture)
 deb=$output_dir/zorvant_${version}_${arch}.deb
 
-# The programs, then a staged installation: what the package holds, under /usr.
+# The programs and the manual pages, then a staged installation: what the package holds, under /usr.
 programs=(zorvant opensees.exe)
 targets=$(cmake --build "$build_dir" --target help)
 if grep -q '^\.\.\. zorvant-par$' <<<"$targets"; then programs+=(zorvant-par); fi
-cmake --build "$build_dir" --parallel "$(nproc)" --target "${programs[@]}" >/dev/null
+cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+  --target "${programs[@]}" manual_pages >/dev/null
 
 # The staging tree lies where dpkg-shlibdeps expects a package's files: debian/<package>/.
 work=$(mktemp -d)

@@ -64,4 +64,5 @@ else
   options=(-DZORVANT_BUILD_TESTS=ON "$@")
 fi
 "$root/scripts/configure.sh" "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
-cmake --build "$build_dir" --parallel "$(nproc)"
+# CMAKE_BUILD_PARALLEL_LEVEL, as CMake reads it, limits the jobs on a shared machine.
+cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -129,8 +129,7 @@ std::int32_t SplitResultLine(const std::string& line, TResultWords& ResultWords)
 std::string ResultFileName(int k) { return "node" + std::to_string(k) + ".out"; }
 
 void ReadSolverResults(const WorkDirectory& work, GridModel& grid, TResultWords& ResultWords) {
-    const std::int32_t file_count = grid.NodeCount / kNodesPerResultFile + 1;
-    for (std::int32_t k = 1; k <= file_count; ++k) {
+    for (std::int32_t k = 1; k <= ResultFileCount(grid.NodeCount); ++k) {
         const std::string path = work.Plain() + ResultFileName(k);
         const std::int32_t token_count = SplitResultLine(FirstLine(ReadFirstLineText(path)), ResultWords);
         // Only this line's own tokens count: a short line must never borrow another file's numbers.
@@ -138,9 +137,8 @@ void ReadSolverResults(const WorkDirectory& work, GridModel& grid, TResultWords&
             return ParseResultNumber(position <= token_count ? std::string_view(ResultWords[static_cast<std::size_t>(position)])
                                                              : std::string_view());
         };
-        for (std::int32_t i = 1; i <= kNodesPerResultFile; ++i) {
-            const std::int32_t node = kNodesPerResultFile * (k - 1) + i;
-            if (node > grid.NodeCount) break;
+        for (std::int32_t node = FirstNodeOfFile(k); node <= LastNodeOfFile(k, grid.NodeCount); ++node) {
+            const std::int32_t i = node - FirstNodeOfFile(k) + 1;  // the node's place in the file
             TNodeRec& record = grid.Nodes[static_cast<std::size_t>(node)];
             record.UX = number_at(3 * i - 1);
             record.UZ = number_at(3 * i + 1);

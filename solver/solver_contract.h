@@ -3,6 +3,7 @@
 // take them from here.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "grid/grid_model.h"
@@ -10,11 +11,19 @@
 namespace zorvant {
 
 // One recorder and one result file per hundred nodes, in node order: file k holds nodes
-// 100 (k - 1) + 1 up to 100 k, the last file up to the grid's NodeCount.
+// 100 (k - 1) + 1 up to 100 k, the last file only up to NodeCount. There are as many files as
+// whole hundreds in NodeCount, plus one.
 inline constexpr std::int32_t kNodesPerResultFile = 100;
-inline constexpr int kResultFileCount = 21;
-static_assert((kNodesPerRow * (kGridRows + 1) + kNodesPerResultFile - 1) / kNodesPerResultFile == kResultFileCount,
-              "one result file per hundred nodes of the board");
+constexpr std::int32_t ResultFileCount(std::int32_t node_count) { return node_count / kNodesPerResultFile + 1; }
+constexpr std::int32_t FirstNodeOfFile(std::int32_t k) { return kNodesPerResultFile * (k - 1) + 1; }
+constexpr std::int32_t LastNodeOfFile(std::int32_t k, std::int32_t node_count) {
+    return std::min(kNodesPerResultFile * k, node_count);
+}
+// The board's files: node1.out ... node21.out, the last one for nodes 2001 to 2091.
+inline constexpr int kResultFileCount = ResultFileCount(kGridNodeCount);
+// The script gives the recorders no -precision: each displacement is written to the solver's
+// default of six significant digits, and that is all the game reads of it.
+inline constexpr int kResultDigits = 6;
 
 // Concrete: an isotropic material, the plate-fibre material made from it and a plate section
 // 250 thick, written as these words in the script.

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -56,11 +55,9 @@ std::string SolverScriptText(const GridModel& grid, const LevelState& level) {
         line("element ShellMITC4 " + D(e) + " " + D(element.N1) + " " + D(element.N2) + " " + D(element.N3) + " " +
              D(element.N4) + " " + D(kSectionTag));
     }
-    for (int k = 1; k <= kResultFileCount; ++k) {
-        const std::int64_t first = std::int64_t{kNodesPerResultFile} * (k - 1) + 1;
-        const std::int64_t last = std::min<std::int64_t>(std::int64_t{kNodesPerResultFile} * k, grid.NodeCount);
-        line("recorder Node -file " + ResultFileName(k) + " -time -nodeRange " + D(first) + " " + D(last) +
-             " -dof 1 2 3 disp");
+    for (std::int32_t k = 1; k <= ResultFileCount(grid.NodeCount); ++k) {
+        line("recorder Node -file " + ResultFileName(k) + " -time -nodeRange " + D(FirstNodeOfFile(k)) + " " +
+             D(LastNodeOfFile(k, grid.NodeCount)) + " -dof 1 2 3 disp");
     }
     line("pattern Plain 1 Linear {");
     const std::string load_value = E(level.LoadFactor * kUnitLoad);

@@ -31,6 +31,18 @@ TEST(QuotedToken, ShortensPastFortyCharactersWithoutSplittingOne) {
          }()},
         {"a cut never splits a character", std::string(39, 'a') + e_acute + e_acute,
          std::string(39, 'a') + e_acute + "\u2026"},
+        // Bytes that are no UTF-8 sequence count one character each, so no byte pattern makes a
+        // quote long: a run of continuation bytes, lead bytes without their continuation, or a
+        // lead byte followed by more continuation bytes than its sequence takes.
+        {"a mebibyte of continuation bytes is cut to forty", std::string(1 << 20, '\x80'),
+         std::string(40, '\x80') + "\u2026"},
+        {"lone lead bytes count once each", std::string(41, '\xc3'), std::string(40, '\xc3') + "\u2026"},
+        {"bytes that never begin a sequence count once each", std::string(41, '\xff'),
+         std::string(40, '\xff') + "\u2026"},
+        {"a lead byte takes only its own continuation bytes", std::string(39, 'a') + "\xc3" + std::string(1 << 20, '\xa9'),
+         std::string(39, 'a') + e_acute + "\u2026"},
+        {"a four-byte character counts once", std::string(39, 'a') + "\xf0\x9f\x98\x80" + "b",
+         std::string(39, 'a') + "\xf0\x9f\x98\x80" + "\u2026"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,11 +15,7 @@ TEST(Figures, DISABLED_TwentyAnalysesOfLevelOne) {
     GameWindow game(ProgramFolder());
     FixturePlayer player(game, 1);
     ASSERT_TRUE(player.CheckBoard("at start-up"));
-    for (const PlayStep& step : LoadFixture("level1").steps) {
-        if (step.kind == PlayStep::Kind::Stroke) {
-            ASSERT_TRUE(player.Paint(step.stroke));
-        }
-    }
+    ASSERT_TRUE(player.PaintStrokes(LoadFixture("level1")));
     const long start_kib = game.ResidentKib();
     std::vector<double> seconds;
     for (int i = 1; i <= 20; ++i) {

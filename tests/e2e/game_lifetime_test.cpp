@@ -18,22 +18,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-TEST(GameLifetime, TabReturnAndALevelClickDuringTheAnalysisChangeNothing) {
+TEST(GameLifetime, TabReturnAndClicksOnLevel2ModifyAndAnalysisDuringTheAnalysisChangeNothing) {
     GameWindow game(ProgramFolder());
     FixturePlayer player(game, 1);
     ASSERT_TRUE(player.CheckBoard("at start-up"));
-    for (const PlayStep& step : LoadFixture("level1").steps) {
-        if (step.kind == PlayStep::Kind::Stroke) {
-            ASSERT_TRUE(player.Paint(step.stroke));
-        }
-    }
+    ASSERT_TRUE(player.PaintStrokes(LoadFixture("level1")));
     game.Click(controls::Button9);
     // The handler holds the window for three seconds; all of this arrives meanwhile. Replayed
-    // afterwards, Tab and Return would press RESTART and the click would load level 2.
+    // afterwards, Tab and Return would press RESTART, the click would load level 2, MODIFY would
+    // go back to editing and ANALYSIS would start a second analysis.
     std::this_thread::sleep_for(300ms);
     const auto given = Clock::now();
     game.Keys({"Tab", "Return"});
     game.Click(controls::Button2);
+    game.Click(controls::Button1);
+    game.Click(controls::Button9);
     ASSERT_LT(Clock::now() - given, std::chrono::seconds(2)) << "the input took too long to be given during the analysis";
 
     const Screenshot verdict = game.WaitForBoard(
@@ -87,10 +86,11 @@ std::vector<std::string> WorkFilesIn(const std::filesystem::path& folder) {
     return found;
 }
 
-TEST(GameLifetime, AGameEndedDuringTheAnalysisLeavesNoSolverAndAfterSigtermNoWorkFile) {
+TEST(GameLifetime, AGameEndedDuringTheAnalysisLeavesNoSolverAndAfterSigtermSigintOrSighupNoWorkFile) {
     const AdoptingOrphans adopting;
     ASSERT_TRUE(adopting.Adopting());
-    for (const int signal_number : {SIGTERM, SIGKILL}) {
+    // SIGINT and SIGHUP (Ctrl-C in the game's terminal, the terminal closed) as SIGTERM.
+    for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
         SCOPED_TRACE(strsignal(signal_number));
         GameWindow game(ProgramFolder());
         const auto solver_program = game.Folder() / "opensees.exe";

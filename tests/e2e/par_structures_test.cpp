@@ -38,8 +38,11 @@ Fixture ParFixture(int level, const par::Design& design) {
         for (int column = 1; column <= kGridColumns; ++column) {
             if (design.block[static_cast<std::size_t>(ElementNumber(column, row))] == 0) continue;
             const TPoint p = SamplePoint(board, cells, column, row);
-            if (stroke.empty()) stroke = "draw-small " + std::to_string(p.x + 1) + "," + std::to_string(p.y);
-            stroke += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+            if (stroke.empty()) stroke = "draw-small " + std::to_string(p.x + 1) + ',' + std::to_string(p.y);
+            stroke += ' ';
+            stroke += std::to_string(p.x);
+            stroke += ',';
+            stroke += std::to_string(p.y);
         }
         if (!stroke.empty()) text += stroke + "\n";
     }

@@ -41,11 +41,7 @@ TEST(Verdicts, SolverThatCannotStartShowsTheErrorBoxInsteadOfAVerdict) {
     GameWindow game(ProgramFolder());
     FixturePlayer player(game, 1);
     ASSERT_TRUE(player.CheckBoard("at start-up"));
-    for (const PlayStep& step : LoadFixture("level1").steps) {
-        if (step.kind == PlayStep::Kind::Stroke) {
-            ASSERT_TRUE(player.Paint(step.stroke));
-        }
-    }
+    ASSERT_TRUE(player.PaintStrokes(LoadFixture("level1")));
     std::filesystem::remove(game.Folder() / "opensees.exe");
 
     game.Click(controls::Button9);

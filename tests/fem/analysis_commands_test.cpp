@@ -4,6 +4,8 @@
 // spring-mass frequency.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <map>
@@ -13,6 +15,7 @@
 #include <string_view>
 
 #include "fem_test_support.h"
+#include "tests/fem/plate_scripts.h"
 
 namespace fem {
 namespace {
@@ -100,6 +103,28 @@ TEST(DisplacementControl, MovesTheControlledDofByTheIncrementAndFindsTheLoadFact
     EXPECT_NEAR(Value(run, "lambda"), 2.0 / -Value(load_control, "tip"), 1e-12);
 }
 
+TEST(StepAdaptation, IncrementsScaleByNumIterOverTheLastStepsIterationsWithinTheBounds) {
+    // FixedNumIter 4 makes every step take four iterations; numIter 2 halves the next increment and
+    // numIter 8 doubles it, each kept within its bounds (as OpenSees's LoadControl and
+    // DisplacementControl do: the first step takes the given increment).
+    const std::string steps =
+        "for {set i 0} {$i < 4} {incr i} { analyze 1; report step [getTime] [nodeDisp $tip 3] }\n";
+    const ScriptRun halving = RunScript({kCantilever, "test FixedNumIter 4\nalgorithm Newton\n"
+                                         "integrator LoadControl 0.1 2 0.05 1.0\nanalysis Static\n", steps});
+    const ScriptRun doubling = RunScript({kCantilever, "test FixedNumIter 4\nalgorithm Newton\n"
+                                          "integrator LoadControl 0.1 8 0.01 0.3\nanalysis Static\n", steps});
+    const ScriptRun control = RunScript({kCantilever, "test FixedNumIter 4\nalgorithm Newton\n"
+                                         "integrator DisplacementControl $tip 3 -0.1 8 -0.25 0.0\nanalysis Static\n", steps});
+    const std::array<double, 4> halved{0.1, 0.15, 0.2, 0.25};  // 0.1, 0.05, then 0.025 raised to 0.05
+    const std::array<double, 4> doubled{0.1, 0.3, 0.6, 0.9};   // 0.1, 0.2, then 0.4 cut to 0.3
+    const std::array<double, 4> moved{-0.1, -0.3, -0.55, -0.8};  // -0.1, -0.2, then -0.4 held at -0.25
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(Value(halving, "step", 2 * i), halved[i], 1e-12) << "step " << i + 1;
+        EXPECT_NEAR(Value(doubling, "step", 2 * i), doubled[i], 1e-12) << "step " << i + 1;
+        EXPECT_NEAR(Value(control, "step", 2 * i + 1), moved[i], 1e-9) << "step " << i + 1;
+    }
+}
+
 TEST(DisplacementControl, RefusesAControlDofThatIsFixedOrUnloaded) {
     const ScriptRun fixed = RunScript({kCantilever, "test NormDispIncr 1e-10 10\nalgorithm Newton\n"
                                 "integrator DisplacementControl 1 3 0.1\nanalysis Static\nanalyze 1\n"});
@@ -153,10 +178,21 @@ TEST(ConvergenceTests, IterationCountsFollowFromWhatEachTestMeasures) {
     };
     for (const Case& c : cases) {
         const ScriptRun run = RunScript({kCantilever, "constraints Plain\ntest ", c.test, "\nalgorithm Newton\nintegrator LoadControl 0.01\nanalysis Static\n"
-                                  "report result [analyze 1]\n"});
+                                  "report result [analyze 1]\nreport iterations [testIter]\nreport norms {*}[testNorm]\n"
+                                  "report tip [nodeDisp $tip 3] [nodeResponse $tip 3 1] [nodeUnbalance $tip 3] [nodeResponse $tip 3 7]\n"});
         EXPECT_EQ(Value(run, "result"), 0.0) << c.test << "\n" << run.messages;
         const std::string name = c.test.substr(0, c.test.find(' '));
         EXPECT_EQ(IterationLines(run.messages, name), c.iterations) << c.test << "\n" << run.messages;
+        // testIter and testNorm report the same step: one value per iteration, the last within the tolerance.
+        EXPECT_EQ(Value(run, "iterations"), c.iterations) << c.test;
+        ASSERT_EQ(run.results.at("norms").size(), static_cast<std::size_t>(c.iterations)) << c.test;
+        if (name != "FixedNumIter") {
+            EXPECT_LE(run.results.at("norms").back(), std::stod(c.test.substr(c.test.find(' ') + 1))) << c.test;
+        }
+        // The node's response 1 is its displacement, 7 the load the patterns apply: 0.01 x -0.5.
+        EXPECT_EQ(Value(run, "tip", 1), Value(run, "tip", 0));
+        EXPECT_DOUBLE_EQ(Value(run, "tip", 2), -0.005);
+        EXPECT_DOUBLE_EQ(Value(run, "tip", 3), -0.005);
     }
 }
 
@@ -260,23 +296,68 @@ TEST(ConstraintHandlers, EqualDofTiesShareTheLoadUnderEveryHandler) {
     }
 }
 
-// A simply supported square plate: edges held in z (in-plane held too), rotations free.
-std::string SupportedPlate(int n, const std::string& section) {
-    return "model basic -ndm 3 -ndf 6\n"
-           "set a 10.0; set n " + std::to_string(n) + "\n" + section +
-           "for {set j 0} {$j <= $n} {incr j} {\n"
-           "  for {set i 0} {$i <= $n} {incr i} {\n"
-           "    set tag [expr {$j*($n+1)+$i+1}]\n"
-           "    node $tag [expr {$i*$a/$n}] [expr {$j*$a/$n}] 0\n"
-           "    if {$i == 0 || $j == 0 || $i == $n || $j == $n} { fix $tag 1 1 1 0 0 0 }\n"
-           "  }\n"
-           "}\n"
-           "for {set j 0} {$j < $n} {incr j} {\n"
-           "  for {set i 0} {$i < $n} {incr i} {\n"
-           "    set n1 [expr {$j*($n+1)+$i+1}]\n"
-           "    element ShellMITC4 [expr {$j*$n+$i+1}] $n1 [expr {$n1+1}] [expr {$n1+$n+2}] [expr {$n1+$n+1}] 3\n"
-           "  }\n"
-           "}\n";
+// The loaded cantilever with a part that a tie joins to it but that nothing holds in its other DOFs: the
+// analysis fails naming that part's nodes and DOFs under every handler. (Lagrange's LU found no zero
+// pivot in the loaded shell free to turn about its tied corner, and returned round-off as the solution.)
+TEST(ConstraintHandlers, ALoosePartJoinedByATieIsNamed) {
+    struct LooseCase {
+        const char* name;
+        std::string part;
+        std::vector<int> nodes;  // the only nodes the message may name
+        bool unheld;             // named as a DOF that nothing gives stiffness
+    };
+    const std::vector<LooseCase> cases{
+        {"a node in no element, tied in ux to the tip", "node 900 200 0 0\nequalDOF 21 900 1\n", {900}, true},
+        {"a loaded shell tied in uz to the tip",
+         "node 801 200 0 0\nnode 802 210 0 0\nnode 803 210 10 0\nnode 804 200 10 0\n"
+         "element ShellMITC4 800 801 802 803 804 3\nequalDOF 21 801 3\npattern Plain 2 Linear { load 802 0 0 -1 0 0 0 }\n",
+         {801, 802, 803, 804}, false},
+    };
+    const std::string analysis = "algorithm Linear\nintegrator LoadControl 1.0\nanalysis Static\nreport result [analyze 1]\n";
+    const std::regex named(R"(\n  node (\d+) at \([^)]*\), DOF \d \([^)]*\)(: no element gives it any stiffness)?)");
+    for (const LooseCase& c : cases) {
+        for (const std::string& handler : std::vector<std::string>{"Plain", "Transformation", "Penalty 1.0e10 1.0e10", "Lagrange"}) {
+            SCOPED_TRACE(std::string(c.name) + ", constraints " + handler);
+            const ScriptRun run = RunScript({kCantilever, c.part, "constraints ", handler, "\n", analysis});
+            EXPECT_EQ(run.exit_status, 3) << run.messages;
+            EXPECT_EQ(Value(run, "result"), -2.0);
+            EXPECT_NE(run.messages.find("the structure is unstable"), std::string::npos) << run.messages;
+            int count = 0;
+            for (auto it = std::sregex_iterator(run.messages.begin(), run.messages.end(), named); it != std::sregex_iterator(); ++it) {
+                ++count;
+                EXPECT_NE(std::find(c.nodes.begin(), c.nodes.end(), std::stoi((*it)[1])), c.nodes.end()) << it->str();
+                EXPECT_EQ((*it)[2].matched, c.unheld) << it->str();
+            }
+            EXPECT_GT(count, 0) << run.messages;
+            EXPECT_EQ(run.messages.find("Loose:\nAdd"), std::string::npos) << "an empty list\n" << run.messages;
+            if (c.unheld) {
+                EXPECT_EQ(count, 5) << "uy, uz, rx, ry and rz of the tied node\n" << run.messages;
+            }
+        }
+    }
+}
+
+// Models that leave no equation to solve (nothing in them, every DOF fixed, tied or at rest) succeed
+// under every handler with nothing moved; Lagrange's LU ended the program on the empty matrix.
+TEST(ConstraintHandlers, NothingToSolveSucceedsUnderEveryHandler) {
+    const std::vector<std::pair<const char*, std::string>> models{
+        {"an empty model", ""},
+        {"two nodes in no element", "node 1 0 0 0\nnode 2 1 0 0\n"},
+        {"a fixed node", "node 1 0 0 0\nnode 2 1 0 0\nfix 1 1 1 1 1 1 1\nfix 2 1 1 1 1 1 1\n"},
+        {"a node tied to a fixed one", "node 1 0 0 0\nnode 2 1 0 0\nfix 1 1 1 1 1 1 1\nfix 2 0 1 1 1 1 1\nequalDOF 1 2 1\n"},
+    };
+    const std::string analysis = "test NormDispIncr 1e-6 10\nalgorithm Newton\nintegrator LoadControl 1.0\nanalysis Static\n"
+                                 "report result [analyze 1]\n"
+                                 "report moved [expr {[llength [getNodeTags]] ? [nodeDisp [lindex [getNodeTags] end] 1] : 0}]\n";
+    for (const auto& [name, nodes] : models) {
+        for (const std::string& handler : std::vector<std::string>{"Plain", "Transformation", "Penalty 1.0e10 1.0e10", "Lagrange"}) {
+            SCOPED_TRACE(std::string(name) + ", constraints " + handler);
+            const ScriptRun run = RunScript({"model basic -ndm 3 -ndf 6\n", nodes, "constraints ", handler, "\n", analysis});
+            EXPECT_EQ(run.exit_status, 0) << run.messages;
+            EXPECT_EQ(Value(run, "result"), 0.0) << run.messages;
+            EXPECT_EQ(Value(run, "moved"), 0.0) << run.messages;
+        }
+    }
 }
 
 TEST(Eigen, FirstFrequencyOfASimplySupportedPlateIsTheClassicalOne) {
@@ -292,7 +373,7 @@ TEST(Eigen, FirstFrequencyOfASimplySupportedPlateIsTheClassicalOne) {
         "nDMaterial ElasticIsotropic 1 1.0e6 0.3 2.0\nnDMaterial PlateFiber 2 1\nsection PlateFiber 3 2 0.1\n",
         "section ElasticMembranePlateSection 3 1.0e6 0.3 0.1 2.0\n"};
     for (const std::string& section : sections) {
-        const ScriptRun run = RunScript({SupportedPlate(16, section), "set values [eigen 3]\nreport eigen {*}$values\n"});
+        const ScriptRun run = RunScript({test::SupportedPlate(16, section), "set values [eigen 3]\nreport eigen {*}$values\n"});
         ASSERT_EQ(run.exit_status, 0) << run.messages;
         EXPECT_NEAR(std::sqrt(Value(run, "eigen", 0)), omega, 0.005 * omega) << section;
         // Modes (1,2) and (2,1) share the frequency pi^2 (1 + 4) / a^2 sqrt(D / (rho h)).
@@ -326,6 +407,36 @@ TEST(Eigen, NodalMassesOnAMasslessCantileverGiveStiffnessOverMass) {
     EXPECT_NEAR(Value(run, "shape", 0), Value(run, "shape", 1), 1e-9);
 }
 
+TEST(Eigen, ShellMassIsTheConsistentTranslationalMassOfItsDensity) {
+    // One 10 x 10 shell clamped along nodes 1 and 4; nodes 2 and 3 move only in z (and rotate,
+    // without rotary inertia). Their flexibility F comes from static unit loads; the consistent
+    // bilinear mass couples them as rho h A / 36 [[4, 2], [2, 4]] (a lumped mass would give
+    // rho h A / 4 each), so the symmetric and antisymmetric modes have
+    // omega^2 = 1 / ((F22 + F32)(6 c + m)) and 1 / ((F22 - F32)(2 c + m)), c = rho h A / 36,
+    // m a nodal mass added to both nodes.
+    const std::string model =
+        "model basic -ndm 3 -ndf 6\n"
+        "node 1 0 0 0\nnode 2 10 0 0\nnode 3 10 10 0\nnode 4 0 10 0\n"
+        "fix 1 1 1 1 1 1 1\nfix 4 1 1 1 1 1 1\nfix 2 1 1 0 0 0 0\nfix 3 1 1 0 0 0 0\n"
+        "section ElasticMembranePlateSection 1 1000.0 0.25 0.5 3.0\n"
+        "element ShellMITC4 1 1 2 3 4 1\n";
+    const double c = 3.0 * 0.5 * 100.0 / 36.0;
+    for (const double m : {0.0, 7.0}) {
+        const std::string mass = m == 0.0 ? "" : "mass 2 0 0 7.0 0 0 0\nmass 3 0 0 7.0 0 0 0\n";
+        const ScriptRun run = RunScript({model, mass, "report eigen {*}[eigen 2]\n"
+                                         "pattern Plain 1 Constant { load 2 0 0 1.0 0 0 0 }\n"
+                                         "test NormDispIncr 1e-12 10\nalgorithm Linear\nintegrator LoadControl 1\n"
+                                         "analysis Static\nanalyze 1\nreport flex [nodeDisp 2 3] [nodeDisp 3 3]\n"});
+        ASSERT_EQ(run.exit_status, 0) << run.messages;
+        const double f22 = Value(run, "flex", 0);
+        const double f32 = Value(run, "flex", 1);
+        const double symmetric = 1.0 / ((f22 + f32) * (6.0 * c + m));
+        const double antisymmetric = 1.0 / ((f22 - f32) * (2.0 * c + m));
+        EXPECT_NEAR(Value(run, "eigen", 0), std::min(symmetric, antisymmetric), 1e-9 * symmetric) << "nodal mass " << m;
+        EXPECT_NEAR(Value(run, "eigen", 1), std::max(symmetric, antisymmetric), 1e-9 * antisymmetric) << "nodal mass " << m;
+    }
+}
+
 TEST(Eigen, MoreModesThanMassesOrNoneAreRefused) {
     const ScriptRun none = RunScript({kCantilever, "eigen 1\n"});
     EXPECT_EQ(none.exit_status, 1);
@@ -350,7 +461,7 @@ TEST(AnalysisCommandForms, AcceptedFormsRunTheAnalysis) {
         "test EnergyIncr 1e-10 20", "test EnergyIncr 1e-10 20 0", "test EnergyIncr 1e-10 20 0 2",
         "test NormDispIncr 1e-5 20 0 1", "test NormUnbalance 1e-6 20 0 0", "test NormUnbalance 1e-6 20 0 2 1e10",
         "test RelativeNormDispIncr 1e-8 20", "test RelativeNormUnbalance 2.0 20", "test RelativeEnergyIncr 2.0 20",
-        "test FixedNumIter 2", "test FixedNumIter 2 0 2",
+        "test FixedNumIter 2", "test FixedNumIter 2 0 2", "test NormDispIncr 1e-20 2 5", "test EnergyIncr 1e-10 20 2",
         "algorithm Newton", "algorithm Newton -initial", "algorithm Newton -Initial", "algorithm Newton -secant",
         "algorithm ModifiedNewton", "algorithm ModifiedNewton -initial", "algorithm ModifiedNewton -factorOnce",
         "algorithm Linear", "algorithm Linear -initial", "algorithm NewtonLineSearch", "algorithm NewtonLineSearch 0.6",
@@ -395,6 +506,9 @@ TEST(AnalysisCommandForms, MalformedFormsAreRefusedWithTheReason) {
         {"integrator ArcLength 1 1", "integrator: argument 1 (integrator): \"ArcLength\" is not available"},
         {"analyze 1 fast", "analyze: argument 2 (time step dt): expected a number but got \"fast\""},
         {"eigen -subspace 2", "eigen: argument 1: unknown eigen solver \"-subspace\""},
+        {"eigen -standard -Umfpack 2", "eigen: argument 2: unknown eigen solver \"-Umfpack\""},
+        {"eigen -findLargest 2", "eigen: argument 1: -findLargest is not available; eigen finds the lowest modes"},
+        {"eigen", "eigen: argument 1 (number of modes) is missing"},
     };
     for (const Refused& refused : cases) {
         const ScriptRun run = RunScript({kCantilever, "constraints Plain\ntest NormDispIncr 1e-6 20\nalgorithm Newton\n"

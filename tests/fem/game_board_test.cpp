@@ -1,5 +1,6 @@
 // The real program on the game's own script: painted boards, the unstable empty level, a corner-only
-// contact, result files in the form the game reads, and the same bytes under a comma locale.
+// contact, stray parts at rest on designed and random boards, result files in the form the game reads,
+// and the same bytes under a comma locale.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <numeric>
+#include <random>
 #include <regex>
 
 #include "board/node_kinds.h"
@@ -189,7 +192,7 @@ bool Among(const Cells& cells, int col, int row) {
 struct StrayCase {
     const char* name;
     Cells cells;
-    const char* note;  // what the solver says about the parts at rest
+    std::string note;  // the one note the solver writes about the parts at rest
 };
 
 TEST(GameBoard, StrayBlocksStayAtRestAndLeaveTheBeamsResultsUnchanged) {
@@ -200,13 +203,15 @@ TEST(GameBoard, StrayBlocksStayAtRestAndLeaveTheBeamsResultsUnchanged) {
     ASSERT_EQ(beam_run.standard_error, "");
     ASSERT_GT(LargestVerticalDisplacement(ReadResults(beam_dir, beam.grid.NodeCount)), 0.0);
 
+    const std::string one = " carries no load and no imposed displacement, so it stays at rest: its displacements are 0.\n";
+    const std::string many = " carry no load and no imposed displacement, so they stay at rest: their displacements are 0.\n";
     const std::vector<StrayCase> cases = {
-        {"one block far away", {{25, 35}}, "1 part of the model (1 element, 4 nodes) carries"},
-        {"a 3 x 2 island", {{30, 31}, {31, 31}, {32, 31}, {30, 32}, {31, 32}, {32, 32}}, "1 part of the model (6 elements, 12 nodes) carries"},
-        {"two blocks touching at a corner", {{10, 30}, {11, 31}}, "1 part of the model (2 elements, 7 nodes) carries"},
-        {"a block in the board's bottom-left corner", {{1, 1}}, "1 part of the model (1 element, 4 nodes) carries"},
+        {"one block far away", {{25, 35}}, "analyze: 1 part of the model (1 element, 4 nodes)" + one},
+        {"a 3 x 2 island", {{30, 31}, {31, 31}, {32, 31}, {30, 32}, {31, 32}, {32, 32}}, "analyze: 1 part of the model (6 elements, 12 nodes)" + one},
+        {"two blocks touching at a corner", {{10, 30}, {11, 31}}, "analyze: 1 part of the model (2 elements, 7 nodes)" + one},
+        {"a block in the board's bottom-left corner", {{1, 1}}, "analyze: 1 part of the model (1 element, 4 nodes)" + one},
         {"all four at once", {{25, 35}, {30, 31}, {31, 31}, {32, 31}, {30, 32}, {31, 32}, {32, 32}, {10, 30}, {11, 31}, {1, 1}},
-         "4 parts of the model (10 elements, 27 nodes) carry"},
+         "analyze: 4 parts of the model (10 elements, 27 nodes)" + many},
     };
     for (const StrayCase& stray : cases) {
         SCOPED_TRACE(stray.name);
@@ -214,8 +219,7 @@ TEST(GameBoard, StrayBlocksStayAtRestAndLeaveTheBeamsResultsUnchanged) {
         test::TempDir dir;
         const test::ProcessResult run = RunBoard(board, dir);
         EXPECT_EQ(run.exit_status, 0) << run.standard_error;
-        EXPECT_NE(run.standard_error.find(stray.note), std::string::npos) << run.standard_error;
-        EXPECT_EQ(std::count(run.standard_error.begin(), run.standard_error.end(), '\n'), 1) << "one note";
+        EXPECT_EQ(run.standard_error, stray.note) << "one note, and nothing else";
         // The beam's every printed digit is the same as without the stray cells.
         for (int k = 1; k <= kResultFiles; ++k) EXPECT_EQ(test::ReadFile(ResultFile(dir, k)), test::ReadFile(ResultFile(beam_dir, k))) << "file " << k;
         const std::vector<std::array<double, 2>> results = ReadResults(dir, board.grid.NodeCount);
@@ -252,6 +256,96 @@ TEST(GameBoard, LoadedCellsThatFloatStillFail) {
         ASSERT_TRUE(std::regex_search(run.standard_error, match, std::regex(R"(Loose:\n  node (\d+) at)"))) << run.standard_error;
         EXPECT_EQ(board.grid.Nodes[static_cast<std::size_t>(std::stoi(match[1]))].Kind, zorvant::Load) << "the loose part is the loaded cells";
     }
+}
+
+// The connected parts of a board by the game's own tables, independent of the solver: nodes joined by
+// the corners of every cell that is not Empty (support and loaded cells included).
+struct BoardParts {
+    std::vector<std::size_t> part;  // by node number
+    std::vector<bool> loaded;       // by part: holds a node of kind Load
+    std::vector<bool> held;         // by part: holds a node of kind Support (fixed in every DOF)
+};
+
+BoardParts PartsOf(const GameBoard& board) {
+    const std::size_t nodes = static_cast<std::size_t>(board.grid.NodeCount) + 1;
+    std::vector<std::size_t> root(nodes);
+    std::iota(root.begin(), root.end(), std::size_t{0});
+    const std::function<std::size_t(std::size_t)> find = [&](std::size_t n) {
+        return root[n] == n ? n : root[n] = find(root[n]);
+    };
+    for (std::int32_t e = 1; e <= board.grid.ElementCount; ++e) {
+        const zorvant::TElementRec& element = board.grid.Elements[static_cast<std::size_t>(e)];
+        if (element.Kind == zorvant::Empty) continue;
+        for (const std::int32_t node : {element.N2, element.N3, element.N4}) {
+            root[find(static_cast<std::size_t>(node))] = find(static_cast<std::size_t>(element.N1));
+        }
+    }
+    BoardParts parts{std::vector<std::size_t>(nodes), std::vector<bool>(nodes), std::vector<bool>(nodes)};
+    for (std::size_t n = 1; n < nodes; ++n) {
+        parts.part[n] = find(n);
+        const auto kind = board.grid.Nodes[n].Kind;
+        if (kind == zorvant::Load) parts.loaded[parts.part[n]] = true;
+        if (kind == zorvant::Support) parts.held[parts.part[n]] = true;
+    }
+    return parts;
+}
+
+// Cells painted at random, from sparse (many small islands, the loaded cells often floating) to dense.
+// A board whose every loaded part stands on a support solves, and its files are byte for byte those of
+// the same board with every part that carries no load erased; any other board fails naming a node of a
+// loaded part that floats.
+TEST(GameBoard, RandomBoardsSolveExactlyAsWithoutTheirUnloadedParts) {
+    int solved = 0, failed = 0, with_stray_parts = 0;
+    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+        const std::uint32_t percent = 30 + 10 * (seed % 5);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(percent) + " % painted");
+        std::mt19937 draws(seed);  // the standard fixes its sequence, so every platform paints the same cells
+        std::vector<bool> painted(static_cast<std::size_t>(zorvant::kGridColumns * zorvant::kGridRows) + 1);
+        for (std::size_t e = 1; e < painted.size(); ++e) painted[e] = draws() % 100 < percent;
+        const auto cell = [](int col, int row) { return static_cast<std::size_t>(zorvant::ElementNumber(col, row)); };
+        const GameBoard board = Board(1, [&](int col, int row) { return painted[cell(col, row)]; });
+        const BoardParts parts = PartsOf(board);
+        bool stands = true, strays = false;
+        for (std::size_t n = 1; n < parts.part.size(); ++n) {
+            const auto kind = board.grid.Nodes[n].Kind;
+            if (kind == zorvant::Load && !parts.held[parts.part[n]]) stands = false;
+            // A free node of a part without load: that part stays at rest.
+            if (kind == zorvant::Block && !parts.loaded[parts.part[n]]) strays = true;
+        }
+        test::TempDir dir;
+        const test::ProcessResult run = RunBoard(board, dir);
+        if (!stands) {
+            ++failed;
+            EXPECT_EQ(run.exit_status, 3) << run.standard_error;
+            for (int k = 1; k <= kResultFiles; ++k) {
+                EXPECT_EQ(std::filesystem::file_size(ResultFile(dir, k)), 0u) << "file " << k;
+            }
+            std::smatch match;
+            ASSERT_TRUE(std::regex_search(run.standard_error, match, std::regex(R"(Loose:\n  node (\d+) at)"))) << run.standard_error;
+            const std::size_t part = parts.part[std::stoul(match[1])];
+            EXPECT_TRUE(parts.loaded[part] && !parts.held[part]) << "node " << match[1] << " is not in a loaded part that floats";
+            continue;
+        }
+        ++solved;
+        with_stray_parts += strays ? 1 : 0;
+        ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+        EXPECT_EQ(run.standard_error.empty(), !strays) << run.standard_error;
+        const GameBoard cleared = Board(1, [&](int col, int row) {
+            const std::int32_t corner = board.grid.Elements[cell(col, row)].N1;
+            return painted[cell(col, row)] && parts.loaded[parts.part[static_cast<std::size_t>(corner)]];
+        });
+        test::TempDir cleared_dir;
+        const test::ProcessResult cleared_run = RunBoard(cleared, cleared_dir);
+        ASSERT_EQ(cleared_run.exit_status, 0) << cleared_run.standard_error;
+        for (int k = 1; k <= kResultFiles; ++k) {
+            EXPECT_EQ(test::ReadFile(ResultFile(dir, k)), test::ReadFile(ResultFile(cleared_dir, k))) << "file " << k;
+        }
+    }
+    RecordProperty("solved", solved);
+    RecordProperty("failed", failed);
+    RecordProperty("with_parts_at_rest", with_stray_parts);
+    EXPECT_GT(failed, 0) << "the sparse boards include floating loaded cells";
+    EXPECT_GT(with_stray_parts, 5) << "most solved boards have parts at rest";
 }
 
 bool HasLocale(const char* name) {

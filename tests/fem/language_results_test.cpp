@@ -354,6 +354,48 @@ TEST(LanguageResults, ModelEditingCommands) {
     EXPECT_NE(run->result.standard_error.find("Mass: 1 2 3 4 5 6"), std::string::npos) << run->result.standard_error;
 }
 
+// recorder returns OpenSees's recorder tags (0, 1, ... on through wipe); remove recorder ends one,
+// remove recorders all, each file complete and not written again.
+TEST(LanguageResults, RecorderTagsAndRemovingRecorders) {
+    const auto run = RunScript(kCantilever +
+                               "pattern Plain 1 Linear { load 5 0 0 -500 0 0 0; load 10 0 0 -500 0 0 0 }\n"
+                               "puts [recorder Node -file a.out -node 5 -dof 3 disp]\n"
+                               "puts [recorder EnvelopeNode -file b.out -node 5 -dof 3 disp]\n"
+                               "puts [recorder Element -file c.out -ele 4 forces]\n"
+                               "solve\nintegrator LoadControl 0.5\nanalyze 1\n"
+                               "remove recorder 1\nanalyze 1\n"
+                               "remove recorders\nanalyze 1\n"
+                               "puts [catch {remove recorder 0} message]\nputs $message\n"
+                               "puts [recorder Node -file a.out -node 5 -dof 3 disp]\n"
+                               "wipe\nmodel basic -ndm 3 -ndf 6\nnode 1 0 0 0\n"
+                               "puts [recorder Node -file d.out -node 1 -dof 1 disp]\n");
+    EXPECT_EQ(run->result.standard_output,
+              "0\n1\n2\n1\nremove: there is no recorder with tag 0\n3\n4\n");
+    // a.out was recorded by tag 0 at steps 1 and 2, then emptied again by tag 3, which never recorded.
+    EXPECT_EQ(run->File("a.out"), "");
+    const std::vector<std::vector<double>> envelope = Lines(run->File("b.out"));
+    ASSERT_EQ(envelope.size(), 3u) << "the envelope of step 1 alone, written when it was removed";
+    const std::vector<std::vector<double>> forces = Lines(run->File("c.out"));
+    EXPECT_EQ(forces.size(), 2u) << "steps 1 and 2; removed before step 3";
+    EXPECT_NEAR(envelope[2][0], -envelope[0][0], 1e-12);
+    EXPECT_LT(envelope[0][0], 0.0);
+}
+
+// print with a file name appends its listing there, not to standard error; -node and -ele pick.
+TEST(LanguageResults, PrintAppendsTheChosenPartsToTheFile) {
+    const auto run = RunScript(kCantilever + "print listing.txt -node 5\nprint -file listing.txt -ele 1\n");
+    const std::string listing = run->File("listing.txt");
+    const std::size_t node = listing.find("Node: 5");
+    const std::size_t element = listing.find("Element: 1 type: ShellMITC4");
+    ASSERT_NE(node, std::string::npos) << listing;
+    ASSERT_NE(element, std::string::npos) << listing;
+    EXPECT_LT(node, element);
+    EXPECT_EQ(listing.find("Node: 4"), std::string::npos) << "only the node asked for";
+    EXPECT_EQ(listing.find("Element: 2"), std::string::npos) << "only the element asked for";
+    EXPECT_NE(listing.find("Nodes: 1 2 7 6"), std::string::npos) << listing;
+    EXPECT_EQ(run->result.standard_error.find("Node: 5"), std::string::npos);
+}
+
 // logFile copies the messages from then on; -noEcho keeps them off standard error.
 TEST(LanguageResults, LogFileCopiesTheMessages) {
     const auto run = RunScript(kCantilever + "logFile run.log -noEcho\nprint -node 5\nlogFile run.log -append\nprint -node 10\n");

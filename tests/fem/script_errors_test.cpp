@@ -158,6 +158,17 @@ TEST(ScriptErrors, BadInputIsATclErrorNamingCommandAndArgument) {
         {"print -ele 9", "print: there is no element with tag 9"},
         {"print -node x", "print: argument 2 (tag): expected an integer but got \"x\""},
         {"record 1", "record: wrong number of arguments (1)"},
+        // OpenSees commands of what is not available name the reason.
+        {"database File results", "database: not available in this solver: database back-ends are not available"},
+        {"rayleigh 0 0 0.01 0", "rayleigh: not available in this solver: dynamic analysis is not available"},
+        {"uniaxialMaterial Elastic 1 100", "uniaxialMaterial: not available in this solver: only ShellMITC4 elements"},
+        {"geomTransf Linear 1 0 0 1", "geomTransf: not available in this solver: only ShellMITC4 elements"},
+        {"getNP", "getNP: not available in this solver: parallel processing is not available"},
+        {"rigidDiaphragm 3 1 2", "rigidDiaphragm: not available in this solver: only fix, fixX/fixY/fixZ, sp and equalDOF"},
+        {"numberer ParallelRCM", "numberer: argument 1 (DOF numberer): \"ParallelRCM\" is not available"},
+        {"system Mumps -ICNTL14 50", "system: argument 1 (system of equations): \"Mumps\" is not available"},
+        {"integrator Newmark 0.5 0.25", "integrator: argument 1 (integrator): \"Newmark\" is not available, expected one of LoadControl, DisplacementControl"},
+        {"pattern MultipleSupport 2 { }", "pattern: unknown pattern type \"MultipleSupport\""},
     };
     for (const BadInput& bad : cases) {
         test::TempDir dir;
@@ -174,6 +185,29 @@ TEST(ScriptErrors, BadInputIsATclErrorNamingCommandAndArgument) {
             << bad.line << "\n  got: " << run.standard_error;
         // The analysis after the bad line never ran.
         EXPECT_EQ(std::filesystem::file_size(dir.File("out.txt")), 0u) << bad.line;
+    }
+}
+
+// Every OpenSees command the manual lists as not available stops the script with its reason.
+TEST(ScriptErrors, CommandsTheManualListsAsNotAvailableRefuseWithTheirReason) {
+    const std::string manual = test::ReadFile((std::filesystem::path(ZORVANT_SOURCE_DIR) / "docs" / "solver.md").string());
+    const std::size_t from = manual.find("OpenSees commands that only serve what is not available");
+    ASSERT_NE(from, std::string::npos);
+    const std::string paragraph = manual.substr(from, manual.find("```", from) - from);
+    std::vector<std::string> names;
+    for (std::size_t at = paragraph.find('`'); at != std::string::npos; at = paragraph.find('`', at + 1)) {
+        const std::size_t end = paragraph.find('`', at + 1);
+        names.push_back(paragraph.substr(at + 1, end - at - 1));
+        at = end;
+    }
+    ASSERT_GE(names.size(), 20u);
+    for (const std::string& name : names) {
+        test::TempDir dir;
+        test::WriteFile(dir.File("refused.tcl"), "model basic -ndm 3\n" + name + " 1 2 3\n");
+        const test::ProcessResult run = test::RunSolverProgram({"refused.tcl"}, dir.Path());
+        EXPECT_EQ(run.exit_status, 1) << name;
+        EXPECT_NE(run.standard_error.find(name + ": not available in this solver: "), std::string::npos)
+            << name << "\n  got: " << run.standard_error;
     }
 }
 

@@ -2,6 +2,11 @@
 // in script_errors_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
 #include "fem_test_support.h"
 
 namespace fem {
@@ -104,6 +109,21 @@ TEST(ScriptForms, AcceptedFormsRunToASuccessfulEnd) {
         {"sp 5 3 -0.01 -pattern 1\nremove sp 5 3 1"},
         {"analyze 1\nwipeAnalysis\ntest NormDispIncr 1e-9 10\nalgorithm Newton\nintegrator LoadControl 1\nanalysis Static"},
         {"analyze 1\nreset"},
+        // eigen: the two free nodes carry mass
+        {"mass 5 1 1 1 0 0 0\nmass 6 1 1 1 0 0 0\neigen 1"},
+        {"mass 5 1 1 1 0 0 0\nmass 6 1 1 1 0 0 0\neigen -genBandArpack 2"},
+        {"mass 5 1 1 1 0 0 0\nmass 6 1 1 1 0 0 0\neigen -symmBandLapack 2"},
+        {"mass 5 1 1 1 0 0 0\nmass 6 1 1 1 0 0 0\neigen -fullGenLapack 6"},
+        {"mass 5 1 1 1 0 0 0\nmass 6 1 1 1 0 0 0\neigen -generalized 2"},
+        {"eigen -standard 3"},
+        {"mass 5 1 1 1 0 0 0\neigen -generalized -fullGenLapack 2"},
+        {"mass 5 1 1 1 0 0 0\neigen frequency symmBandLapackEigen 1"},
+        {"mass 5 1 1 1 0 0 0\neigen -genBandArpackEigen 1"},
+        {"section ElasticMembranePlateSection 8 1000 0.2 1.0 2.4\nnode 8 30 0 0\nnode 9 30 10 0\nelement ShellMITC4 3 5 8 9 6 8\neigen 2"},
+        {"mass 5 1 1 1 0 0 0\neigen 1\nnodeEigenvector 5 1\nnodeEigenvector 5 1 3"},
+        {"analyze 1 0.1"},
+        {"analyze 2"},
+        {"analyze 1 -noFlush"},
         // recorders and output
         {"recorder Node -file a.txt -node 5 -dof 3 disp"},
         {"recorder Node -fileCSV a.csv -node 5 6 -dof 1 3 disp"},
@@ -119,6 +139,8 @@ TEST(ScriptForms, AcceptedFormsRunToASuccessfulEnd) {
         {"recorder Element -fileCSV f.csv -closeOnWrite -precision 8 -ele 2 force"},
         {"recorder Element -file f.txt -ele 1 globalForces"},
         {"record"},
+        {"analyze 1\nremove recorders"},
+        {"remove recorder 0"},
         {"analyze 1\nrecord"},
         {"print"},
         {"print -node 5"},
@@ -199,6 +221,76 @@ TEST(ScriptForms, HelpVersionAndScriptArguments) {
     EXPECT_EQ(run.standard_output, "args.tcl|2|first|two words|3.8.0\n");
     const test::ProcessResult bare = test::RunSolverProgram({"args.tcl"}, dir.Path());
     EXPECT_EQ(bare.standard_output, "args.tcl|0|||3.8.0\n");
+}
+
+// The commands --help lists: those the issue of OpenSees scripts needs are among them, each is a
+// command the program knows, and the manual describes each one.
+TEST(ScriptForms, HelpListsTheCommandsAndTheManualDescribesEach) {
+    test::TempDir dir;
+    const std::string help = test::RunSolverProgram({"--help"}, dir.Path()).standard_output;
+    const std::size_t from = help.find("Commands, besides Tcl's own:\n");
+    const std::size_t to = help.find("Other elements");
+    ASSERT_NE(from, std::string::npos) << help;
+    ASSERT_NE(to, std::string::npos) << help;
+    std::vector<std::string> listed;
+    std::istringstream names(help.substr(from, to - from));
+    for (std::string word; names >> word;) listed.push_back(word);
+    listed.erase(listed.begin(), listed.begin() + 4);  // "Commands, besides Tcl's own:"
+    ASSERT_FALSE(listed.empty());
+    for (const char* needed :
+         {"timeSeries", "pattern", "load", "sp", "loadConst", "setTime", "getTime", "remove", "wipeAnalysis", "reset",
+          "getLoadFactor", "fix", "fixX", "fixY", "fixZ", "equalDOF", "node", "mass", "setNodeCoord", "block2D",
+          "nDMaterial", "section", "element", "constraints", "numberer", "system", "test", "algorithm", "integrator",
+          "analysis", "analyze", "eigen", "nodeEigenvector", "recorder", "record", "print", "logFile", "nodeDisp",
+          "nodeReaction", "reactions", "nodeCoord", "getNodeTags", "getEleTags", "eleNodes", "eleForce", "eleResponse",
+          "nodeUnbalance", "nodeResponse", "testIter", "testNorm", "getNDM", "getNDF", "version", "wipe", "model", "exit"}) {
+        EXPECT_NE(std::find(listed.begin(), listed.end(), needed), listed.end()) << needed << " is not listed";
+    }
+    // Each listed name is a command of the program's interpreter.
+    std::string script = "foreach name {";
+    for (const std::string& name : listed) script += name + " ";
+    script += "} { if {[info commands $name] eq {}} { puts \"missing $name\" } }\n";
+    test::WriteFile(dir.File("commands.tcl"), script);
+    const test::ProcessResult run = test::RunSolverProgram({"commands.tcl"}, dir.Path());
+    EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+    EXPECT_EQ(run.standard_output, "");
+
+    const std::string manual = test::ReadFile((std::filesystem::path(ZORVANT_SOURCE_DIR) / "docs" / "solver.md").string());
+    for (const std::string& name : listed) {
+        EXPECT_TRUE(manual.find("`" + name + " ") != std::string::npos || manual.find("`" + name + "`") != std::string::npos)
+            << "docs/solver.md does not describe " << name;
+    }
+    // The manual page, made from the manual at build time, names each one as a whole word (font
+    // changes such as \fB left out).
+    const std::string page = std::regex_replace(
+        test::ReadFile((std::filesystem::path(ZORVANT_MAN_DIR) / "opensees.exe.1").string()), std::regex(R"(\\f[BIRP])"), "");
+    for (const std::string& name : listed) {
+        const std::regex word("(^|[^A-Za-z0-9_])" + name + "($|[^A-Za-z0-9_])");
+        EXPECT_TRUE(std::regex_search(page, word)) << "the manual page opensees.exe.1 does not name " << name;
+    }
+}
+
+// The manual's worked example prints and writes what the manual shows.
+TEST(ScriptForms, TheManualsWorkedExampleGivesWhatTheManualShows) {
+    const std::string manual = test::ReadFile((std::filesystem::path(ZORVANT_SOURCE_DIR) / "docs" / "solver.md").string());
+    const std::size_t example = manual.find("## A worked example");
+    ASSERT_NE(example, std::string::npos);
+    // The code blocks after the heading: the script, its standard output, tip.out.
+    std::vector<std::string> blocks;
+    for (std::size_t at = manual.find("```", example); at != std::string::npos && blocks.size() < 3;) {
+        const std::size_t body = manual.find('\n', at) + 1;
+        const std::size_t end = manual.find("```", body);
+        ASSERT_NE(end, std::string::npos);
+        blocks.push_back(manual.substr(body, end - body));
+        at = manual.find("```", end + 3);
+    }
+    ASSERT_EQ(blocks.size(), 3u);
+    test::TempDir dir;
+    test::WriteFile(dir.File("cantilever.tcl"), blocks[0]);
+    const test::ProcessResult run = test::RunSolverProgram({"cantilever.tcl"}, dir.Path());
+    EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+    EXPECT_EQ(run.standard_output, blocks[1]);
+    EXPECT_EQ(test::ReadFile(dir.File("tip.out")), blocks[2]);
 }
 
 }  // namespace

@@ -165,5 +165,42 @@ TEST(SolverFaults, AScriptPathThatIsNotUtf8IsRead) {
     EXPECT_NE(missing.standard_error.find("couldn't read file"), std::string::npos) << missing.standard_error;
 }
 
+TEST(SolverFaults, AnyFileNameNamesTheScript) {
+    struct NameCase {
+        const char* what;
+        std::string file;                    // the script's file name in the folder
+        std::vector<std::string> arguments;  // how the program is told it
+    };
+    const std::vector<NameCase> cases{
+        {"Tcl's brackets", "a[1].tcl", {"a[1].tcl"}},
+        {"a dollar", "b$x.tcl", {"b$x.tcl"}},
+        {"an open brace", "c{d.tcl", {"c{d.tcl"}},
+        {"a quote and a backslash", "e\"f\\g.tcl", {"e\"f\\g.tcl"}},
+        {"blanks", "h i .tcl", {"h i .tcl"}},
+        {"a line end", "j\nk.tcl", {"j\nk.tcl"}},
+        {"a tilde first", "~l.tcl", {"~l.tcl"}},
+        {"a broken UTF-8 sequence", "\xc3\x28.tcl", {"\xc3\x28.tcl"}},
+        {"a dash first, after --", "-m.tcl", {"--", "-m.tcl"}},
+        {"a dash first, as a path", "-m.tcl", {"./-m.tcl"}},
+        {"--, after --", "--", {"--", "--"}},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        test::WriteFile(dir.File(c.file), "puts stderr \"ran with $argc argument\"\n");
+        std::vector<std::string> arguments = c.arguments;
+        arguments.emplace_back("x");  // one argument for the script
+        const test::ProcessResult run = test::RunSolverProgram(arguments, dir.Path());
+        EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+        EXPECT_EQ(run.standard_error, "ran with 1 argument\n");
+    }
+    test::TempDir dir;
+    const test::ProcessResult lone = test::RunSolverProgram({"--"}, dir.Path());
+    EXPECT_EQ(lone.exit_status, 2) << "no script after --";
+    EXPECT_NE(lone.standard_error.find("usage: opensees.exe SCRIPT"), std::string::npos) << lone.standard_error;
+    const test::ProcessResult option = test::RunSolverProgram({"-m.tcl"}, dir.Path());
+    EXPECT_EQ(option.exit_status, 2) << "an unknown option";
+}
+
 }  // namespace
 }  // namespace fem

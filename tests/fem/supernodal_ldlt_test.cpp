@@ -71,7 +71,8 @@ struct GridCase {
 
 class SupernodalLdltGrid : public testing::TestWithParam<GridCase> {};
 
-TEST_P(SupernodalLdltGrid, PivotsAndSolutionAgreeWithTheSimplicialFactorisation) {
+// Its pivots and its solution agree with those of the simplicial factorisation.
+TEST_P(SupernodalLdltGrid, AgreesWithTheSimplicialFactors) {
     const GridCase& c = GetParam();
     const Matrix lower = GridMatrix(c.columns, c.rows, c.block, c.diagonal_shift, 7);
     Reference reference(lower);

@@ -2,7 +2,8 @@
 # Checks the Debian package as a player's machine takes it: scripts/package.sh makes it from the
 # build, dpkg-deb unpacks it into a temporary root, and then
 #   layout   every file in its place (and nothing else), stripped programs, the control fields and
-#            dependencies, the menu entry by desktop-file-validate, lintian without errors or warnings;
+#            dependencies, the menu entry by desktop-file-validate, lintian without errors or warnings
+#            and without an information tag that this test does not explain;
 #   game     the end-to-end suite plays level 1 to its win with the unpacked game in its read-only
 #            folder, as every user of the machine but root finds /usr/lib/zorvant.
 # Usage: tests/package/check_package.sh SOURCE_DIR BUILD_DIR layout|game
@@ -81,18 +82,32 @@ check_layout() {
     [ -z "$warnings" ] || fail "${page#"$root"}: $warnings"
   done
 
+  # The solver's page is its manual: every command the manual describes has its heading there.
+  local page_text
+  page_text=$(zcat "$root/usr/share/man/man1/opensees.exe.1.gz" | MANWIDTH=100 man -l - 2>/dev/null)
+  while IFS= read -r heading; do
+    grep -qxF "   $heading" <<<"$page_text" || fail "opensees.exe(1) lacks the manual's section $heading"
+  done < <(sed -n 's/^### //p' "$source_dir/docs/solver.md" | tr -d '`')
+
   # The unpacked solver runs a script.
   printf 'wipe\n' >"$scratch/wipe.tcl"
   (cd "$scratch" && "$game_dir/opensees.exe" wipe.tcl) || fail "the packaged opensees.exe does not run a one-line script"
 
-  # lintian: no errors and no warnings. Left at the information level, and accepted:
+  # lintian: no errors and no warnings, and no tag of the information level but these, each
+  # accepted for its reason:
   #   hardening-no-bindnow, hardening-no-fortify-functions  the package is made from the developer's
   #       build, with CMake's flags rather than dpkg-buildflags';
-  #   spare-manual-page opensees.exe.1  the solver is run by the game from /usr/lib/zorvant, not from
-  #       the PATH, but it is a program of its own and its manual belongs with the package.
+  #   spare-manual-page  opensees.exe(1): the game runs the solver from /usr/lib/zorvant, not from the
+  #       PATH, but the solver is a program of its own and its manual belongs with the package;
+  #   spelling-error-in-binary  "ment" in opensees.exe is no text of the program but the second half
+  #       of a word the compiler builds from two immediate values ("Elem" + "ment").
   local report
-  report=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian reports: $report"
+  report=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || fail "lintian reports: $report"
   if grep -qE '^[EW]: ' <<<"$report"; then fail "lintian reports: $report"; fi
+  local unexplained
+  unexplained=$(sed -n 's/^[IP]: zorvant: \([a-z0-9-]*\).*/\1/p' <<<"$report" | sort -u |
+                grep -vxE 'hardening-no-bindnow|hardening-no-fortify-functions|spare-manual-page|spelling-error-in-binary' || true)
+  [ -z "$unexplained" ] || fail "lintian tags without a reason in this test: $unexplained"$'\n'"$report"
   echo "package: $(basename "$deb") has the expected layout, and lintian finds no error or warning"
 }
 
@@ -101,6 +116,7 @@ check_game() {
   # The player's own private run-time folder, where the game works when its folder is not writable.
   local runtime=$scratch/runtime
   mkdir -m 0700 "$runtime"
+  local log=$scratch/e2e.log
   local play=(env XDG_RUNTIME_DIR="$runtime" ZORVANT_E2E_BIN_DIR="$game_dir" ZORVANT_E2E_IN_PLACE=1
               xvfb-run -a -s "-screen 0 1280x1024x24" "$build_dir/tests/test_e2e"
               --gtest_filter='AllLevels/WinningLevel.FixtureWinsThroughTheWindow/Level1')
@@ -111,8 +127,9 @@ check_game() {
       mount --bind -o ro "$1" "$1" || exit 90
       if touch "$1/probe" 2>/dev/null; then exit 91; fi
       shift
-      exec "$@"' sh "$game_dir" "${play[@]}" || {
+      exec "$@"' sh "$game_dir" "${play[@]}" >"$log" 2>&1 || {
       status=$?
+      cat "$log"
       [ "$status" -ne 90 ] || fail "cannot mount the game's folder read-only (needs CAP_SYS_ADMIN)"
       [ "$status" -ne 91 ] || fail "the read-only game folder is still writable"
       fail "the unpacked game did not win level 1 from its read-only folder"
@@ -120,9 +137,13 @@ check_game() {
   else
     chmod -R a-w "$game_dir"
     if touch "$game_dir/probe" 2>/dev/null; then fail "the read-only game folder is still writable"; fi
-    "${play[@]}" || { chmod -R u+w "$game_dir"; fail "the unpacked game did not win level 1 from its read-only folder"; }
+    "${play[@]}" >"$log" 2>&1 || { cat "$log"; chmod -R u+w "$game_dir"; fail "the unpacked game did not win level 1 from its read-only folder"; }
     chmod -R u+w "$game_dir"
   fi
+  cat "$log"
+  # The one test ran and passed: a filter that selects nothing, or a skip, also ends with status 0.
+  grep -q '^\[  PASSED  \] 1 test\.$' "$log" || fail "the end-to-end suite did not pass its one test of level 1"
+  if grep -q '^\[  SKIPPED \]' "$log"; then fail "the end-to-end test of level 1 was skipped"; fi
   # The game worked in the player's folder; its own folder holds only the programs.
   [ -d "$runtime/zorvant" ] || fail "the game did not work in \$XDG_RUNTIME_DIR/zorvant"
   local left

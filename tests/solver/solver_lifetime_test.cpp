@@ -3,7 +3,9 @@
 // analysis's work files. The "game" is a forked child of the test; the test makes itself the
 // subreaper of orphans, so it can see each solver end.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,7 +81,8 @@ protected:
     }
 
     // Forks the "game": it runs an analysis up to the running solver, then waits to be signalled.
-    pid_t StartGame(bool with_handlers) {
+    // With a lock bound, the game first notes in waiting.txt that it is about to take the lock.
+    pid_t StartGame(bool with_handlers, std::chrono::milliseconds lock_bound = std::chrono::seconds(1)) {
         const pid_t game = ::fork();
         if (game == 0) {
             if (with_handlers) TerminationCleanup::InstallSignalHandlers();
@@ -90,7 +93,8 @@ protected:
             BuildElements(grid);
             ApplyLevelCells(level, grid);
             DeriveNodeKinds(grid);
-            const WorkFolderLock lock(work, std::chrono::seconds(1));
+            test_support::WriteFile(dir.File("waiting.txt"), "taking the lock\n");
+            const WorkFolderLock lock(work, lock_bound);
             WriteSolverScript(grid, level, work);
             SolverProcess solver = RunSolver(work);
             for (;;) ::pause();
@@ -117,7 +121,7 @@ TEST_F(SolverLifetime, AGameKilledOutrightTakesItsSolverAlong) {
 TEST_F(SolverLifetime, ATerminatingSignalEndsTheSolversGroupAndRemovesTheWorkFiles) {
     for (const int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal_number));
-        for (const char* name : {"solver.pid", "helper.pid"}) fs::remove(dir.File(name));
+        for (const char* name : {"solver.pid", "helper.pid", "waiting.txt"}) fs::remove(dir.File(name));
         InstallSleepingSolver();
         const pid_t game = StartGame(/*with_handlers=*/true);
         ASSERT_GT(game, 0);
@@ -137,8 +141,34 @@ TEST_F(SolverLifetime, ATerminatingSignalEndsTheSolversGroupAndRemovesTheWorkFil
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"helper.pid", "opensees.exe", "solver.pid"}));
+        EXPECT_EQ(names, (std::vector<std::string>{"helper.pid", "opensees.exe", "solver.pid", "waiting.txt"}));
     }
+}
+
+TEST_F(SolverLifetime, AGameEndedWhileWaitingForTheFolderLeavesTheOtherGamesFilesAlone) {
+    InstallSleepingSolver();
+    // The other game's analysis: it holds the folder and its files are there. Its lock is taken
+    // here by hand: a WorkFolderLock of this process would be noted in the record that the forked
+    // game inherits, as no real second game would.
+    const int other_game = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other_game, 0);
+    ASSERT_EQ(::flock(other_game, LOCK_EX), 0);
+    test_support::WriteFile(dir.File("CO.TCL"), "the other game's script\n");
+    test_support::WriteFile(dir.File("node1.out"), "1 0 0 -5\n");
+    const pid_t game = StartGame(/*with_handlers=*/true, std::chrono::seconds(60));
+    ASSERT_GT(game, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ReadFile(dir.File("waiting.txt")).empty() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_FALSE(ReadFile(dir.File("waiting.txt")).empty()) << "the game never came to the lock";
+    std::this_thread::sleep_for(200ms);  // into its wait
+
+    ASSERT_EQ(::kill(game, SIGTERM), 0);
+    EXPECT_TRUE(KilledBy(StatusWithin(game, std::chrono::seconds(10)), SIGTERM));
+    EXPECT_EQ(ReadFile(dir.File("CO.TCL")), "the other game's script\n");
+    EXPECT_EQ(ReadFile(dir.File("node1.out")), "1 0 0 -5\n");
+    EXPECT_FALSE(fs::exists(dir.File("solver.pid")));  // it never started a solver
+    ::close(other_game);
 }
 
 }  // namespace

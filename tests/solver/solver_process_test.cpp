@@ -114,6 +114,20 @@ TEST_F(FakeSolver, GetsTheProgramAndTheScriptAsItsOnlyArgumentsAndRunsInTheWorkD
     EXPECT_EQ(Out("cwd.txt"), dir.path() + "\n");
 }
 
+TEST_F(FakeSolver, StartedFromTheGamesFolderItWorksInAnotherWorkFolder) {
+    // The game's folder may be read-only: the solver still comes from there, the files go elsewhere.
+    TempDir work_folder("zorvant-work");
+    const WorkDirectory elsewhere(work_folder.path());
+    Fake("printf '%s\\n' \"$#\" \"$0\" \"$@\" > args.txt\npwd > cwd.txt\n");
+    SolverProcess process = RunSolver(work, elsewhere);
+    ASSERT_GT(process.Pid(), 0);
+    process.FinishWithin(30s);
+    EXPECT_EQ(ReadFile(elsewhere.Plain() + "args.txt"),
+              "1\n" + work.Doubled() + "opensees.exe\n" + elsewhere.Doubled() + "CO.TCL\n");
+    EXPECT_EQ(ReadFile(elsewhere.Plain() + "cwd.txt"), work_folder.path() + "\n");
+    EXPECT_FALSE(Exists("args.txt"));
+}
+
 TEST_F(FakeSolver, StandardStreamsAreNullAndNoOtherDescriptorOfTheGameIsInherited) {
     // A descriptor left open without close-on-exec, as a library of the game might leave one.
     const OpenDescriptor stray(::open("/dev/zero", O_RDONLY));

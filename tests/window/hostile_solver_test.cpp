@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <iostream>
 
 #include "fake_solver.h"
 #include "window_test_support.h"
@@ -14,6 +17,9 @@ namespace {
 
 constexpr std::size_t kGibibyte = std::size_t{1} << 30;
 constexpr long kMemoryBoundKib = 100L * 1024;
+// The longest an analysis with no pauses may take whatever node1.out is: the reading itself is
+// bounded to a mebibyte a file; this is the hang guard, some fifty times what a case takes.
+constexpr auto kTimeBound = std::chrono::seconds(5);
 
 // Writes `size` bytes: `head`, then `fill` repeated (cut to fit), then `tail`; streamed in
 // mebibyte pieces so the test itself never holds the file.
@@ -56,6 +62,12 @@ private:
     long start_ = 0;
 };
 
+std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 std::string CompleteLine(int k, double uz) {
     std::string line = "1";
     for (std::int32_t node = 100 * (k - 1) + 1; node <= std::min(100 * k, 2091); ++node)
@@ -79,6 +91,8 @@ protected:
         WriteLargeFile(huge_->File("token.out"), "1 ", "7", kGibibyte, "\n");
         WriteLargeFile(huge_->File("line.out"), CompleteLine(1, -12.0), " 0", kGibibyte, "\n");
         WriteFile(huge_->File("elsewhere.out"), CompleteLine(1, -12.0) + "\n");
+        // A token of two mebibytes of bytes that begin no UTF-8 character.
+        WriteFile(huge_->File("bytes.out"), "1 " + std::string(std::size_t{2} << 20, '\x80') + "\n");
     }
     static void TearDownTestSuite() { huge_.reset(); }
 
@@ -102,13 +116,33 @@ protected:
 
 std::unique_ptr<TempDir> HostileSolverTest::huge_;
 
+// The measure of peak memory below is only worth something if it sees a peak at all: a buffer of
+// 200 MB touched and freed within the measured stretch shows as 200 MB of growth.
+TEST(PeakMemoryMeasure, SeesMemoryTouchedAndFreedMeanwhile) {
+    constexpr std::size_t kTouched = std::size_t{200} << 20;
+    const PeakMemory peak;
+    {
+        const auto buffer = std::make_unique<char[]>(kTouched);
+        std::memset(buffer.get(), 1, kTouched);
+        EXPECT_EQ(buffer[kTouched - 1], 1);
+    }
+    EXPECT_GT(peak.GrowthKib(), static_cast<long>(kTouched / 1024) - 1024);
+    EXPECT_LT(PeakMemory().GrowthKib(), 1024L);  // and the measure starts afresh
+}
+
 TEST_F(HostileSolverTest, EachEndsInAShortClearBoxWithinBoundedMemoryAndTheGameGoesOn) {
     WriteResultFiles(payload_.path(), [](std::int32_t) { return -12.0; });
+    // A painted structure, which every case must leave as it was.
+    Click(Form().Button7);
+    Stroke(Form(), {{100, 100}});
+    ASSERT_EQ(Game().BlockCount, 4);
     const std::string huge = huge_->path() + "/";
     const std::string node1 = "Cannot open file \"" + work_.File("node1.out") + "\". ";
     const HostileCase cases[] = {
         {"a gibibyte token", "ln \"" + huge + "token.out\" node1.out",
          "'" + std::string(40, '7') + "\u2026' is not a valid floating point value."},
+        {"a token of bytes that are not UTF-8", "ln \"" + huge + "bytes.out\" node1.out",
+         "'" + Repeated("\ufffd", 40) + "\u2026' is not a valid floating point value."},
         {"a valid first line of a gibibyte", "ln \"" + huge + "line.out\" node1.out", ""},
         {"node1.out a FIFO", "mkfifo node1.out", node1 + "Not a regular file."},
         {"node1.out a link to /dev/zero", "ln -s /dev/zero node1.out", node1 + "Is a symbolic link."},
@@ -120,12 +154,22 @@ TEST_F(HostileSolverTest, EachEndsInAShortClearBoxWithinBoundedMemoryAndTheGameG
         SCOPED_TRACE(c.name);
         Click(Form().Button1);  // MODIFY: back to editing
         InstallSolver(c.plant);
+        const std::vector<std::int32_t> structure = ElementKinds(Form());
         const PeakMemory peak;
+        const auto started = std::chrono::steady_clock::now();
         const std::vector<QString> boxes = Analyse();
-        EXPECT_LT(peak.GrowthKib(), kMemoryBoundKib);
+        const auto took = std::chrono::steady_clock::now() - started;
+        const long growth_kib = peak.GrowthKib();
+        EXPECT_LT(growth_kib, kMemoryBoundKib);
+        EXPECT_LT(took, kTimeBound);
+        // The figures, for the record of what a hostile file costs.
+        std::cout << "[ figures  ] " << c.name << ": "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms, peak growth "
+                  << growth_kib << " KiB\n";
+        EXPECT_EQ(ElementKinds(Form()), structure);  // the painted structure is kept
         if (c.box.empty()) {
             EXPECT_TRUE(boxes.empty()) << BoxTexts(boxes);
-            EXPECT_EQ(Caption(Form().Label4), "WIN, YOUR SCORE IS 2000 !! ");
+            EXPECT_EQ(Caption(Form().Label4), "WIN, YOUR SCORE IS 1996 !! ");
             EXPECT_EQ(Game().MaxDisp, 12.0);
         } else {
             ASSERT_EQ(boxes.size(), 1u);

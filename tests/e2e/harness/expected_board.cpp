@@ -16,6 +16,12 @@ const double kCellHeight = 641.0 / 40;
 int VerticalLine(int i) { return 16 * (i - 1) + (i >= 39 ? 2 : i >= 14 ? 1 : 0); }
 int HorizontalLine(int i) { return 16 * (i - 1) + (i >= 22 ? 1 : 0); }
 
+void Put(std::vector<Rgb>& picture, int x, int y, Rgb colour) {
+    if (x >= 0 && y >= 0 && x < kBoardWidth && y < kBoardHeight) {
+        picture[static_cast<std::size_t>(y) * kBoardWidth + static_cast<std::size_t>(x)] = colour;
+    }
+}
+
 }  // namespace
 
 std::vector<GridCell> CellsUnderBrush(Brush brush, int x, int y) {
@@ -80,13 +86,9 @@ int ExpectedBoard::BlockCount() const {
     return count;
 }
 
-std::vector<Rgb> ExpectedBoard::Picture() const {
+std::vector<Rgb> GridPicture() {
     std::vector<Rgb> picture(static_cast<std::size_t>(kBoardWidth * kBoardHeight), kWhite);
-    auto put = [&picture](int x, int y, Rgb colour) {
-        if (x >= 0 && y >= 0 && x < kBoardWidth && y < kBoardHeight) {
-            picture[static_cast<std::size_t>(y) * kBoardWidth + static_cast<std::size_t>(x)] = colour;
-        }
-    };
+    const auto put = [&picture](int x, int y, Rgb colour) { Put(picture, x, y, colour); };
     for (int x = 0; x < kBoardWidth; ++x) {
         put(x, 0, kGridGray);
         put(x, kBoardHeight - 1, kGridGray);
@@ -101,6 +103,12 @@ std::vector<Rgb> ExpectedBoard::Picture() const {
     for (int i = 1; i <= kRows; ++i) {
         for (int x = 0; x < kBoardWidth; ++x) put(x, HorizontalLine(i), kGridGray);
     }
+    return picture;
+}
+
+std::vector<Rgb> ExpectedBoard::Picture() const {
+    std::vector<Rgb> picture = GridPicture();
+    const auto put = [&picture](int x, int y, Rgb colour) { Put(picture, x, y, colour); };
     // Cells in element order at the model's 16-pixel pitch: outline in grid gray, inside in the kind's colour.
     for (int column = 1; column <= kColumns; ++column) {
         for (int row = 1; row <= kRows; ++row) {

@@ -32,6 +32,9 @@ BoardPoint SamplePoint(int column, int row);
 
 Rgb KindColour(std::int32_t kind);
 
+// The empty board as DrawModel leaves it: white, with the frame and the grid lines.
+std::vector<Rgb> GridPicture();
+
 class ExpectedBoard {
 public:
     explicit ExpectedBoard(int level);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "tests/e2e/harness/deformed_board.h"
 #include "window/game_parameters.h"
 
 namespace zorvant::e2e {
@@ -55,6 +56,13 @@ bool FixturePlayer::Paint(const Stroke& stroke) {
                       std::to_string(stroke.points.front().x) + "," + std::to_string(stroke.points.front().y) + ")");
 }
 
+bool FixturePlayer::PaintStrokes(const Fixture& fixture) {
+    for (const PlayStep& step : fixture.steps) {
+        if (step.kind == PlayStep::Kind::Stroke && !Paint(step.stroke)) return false;
+    }
+    return true;
+}
+
 AnalysisRecord FixturePlayer::Analyse(bool by_keyboard) {
     AnalysisRecord record;
     const auto scratch = game_.Scratch() / "solver-check";
@@ -98,9 +106,11 @@ AnalysisRecord FixturePlayer::Analyse(bool by_keyboard) {
         << "; the darkest colour in the label's area is " << ToText(GameWindow::VerdictTextColour(shot));
     if (record.shown != expected_verdict) return record;
 
-    const auto deformed = DeformedPicture(record.outcome);
-    shot = game_.WaitForBoard([&](const Screenshot& s) { return Matches(s, deformed, kVerdictArea); });
-    const PictureDifference difference = ComparePicture(shot, deformed, kVerdictArea);
+    const DeformedBoard deformed(record.outcome);
+    EXPECT_GT(deformed.FixedPixels(), kBoardWidth * kBoardHeight / 2) << "the deformed drawing is fixed nowhere";
+    shot = game_.WaitForBoard(
+        [&](const Screenshot& s) { return CompareDeformed(s, deformed, kVerdictArea).count == 0; });
+    const PictureDifference difference = CompareDeformed(shot, deformed, kVerdictArea);
     EXPECT_EQ(difference.count, 0) << "deformed drawing of analysis " << analyses_ << ":" << difference.examples;
     return record;
 }

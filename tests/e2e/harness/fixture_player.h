@@ -31,6 +31,8 @@ public:
     // Waits until the board shows the expected picture; reports the difference otherwise.
     bool CheckBoard(const std::string& when);
     bool Paint(const Stroke& stroke);
+    // Paints the fixture's strokes and leaves out its analyses: the structure, ready to analyse.
+    bool PaintStrokes(const Fixture& fixture);
     // Presses ANALYSIS with the mouse, or with Return when by_keyboard (the focus must be on it).
     AnalysisRecord Analyse(bool by_keyboard = false);
     // MODIFY: the undeformed structure again, no verdict.

@@ -70,8 +70,16 @@ const char* VerdictName(Verdict verdict) {
 GameWindow::GameWindow(const std::filesystem::path& bin_dir)
     : GameWindow(bin_dir, ScaleFactor(), GameEnvironment(ScaleFactor())) {}
 
+GameWindow::GameWindow(const std::filesystem::path& bin_dir, const std::string& folder_name_part)
+    : GameWindow(bin_dir, ScaleFactor(), GameEnvironment(ScaleFactor()), folder_name_part) {}
+
 GameWindow::GameWindow(const std::filesystem::path& bin_dir, int scale, const std::vector<std::string>& environment)
-    : folder_(PlayInPlace() ? bin_dir : std::filesystem::path(scratch_.path())), scale_(scale) {
+    : GameWindow(bin_dir, scale, environment, "zorvant-e2e") {}
+
+GameWindow::GameWindow(const std::filesystem::path& bin_dir, int scale, const std::vector<std::string>& environment,
+                       const std::string& folder_name_part)
+    : scratch_(folder_name_part), folder_(PlayInPlace() ? bin_dir : std::filesystem::path(scratch_.path())),
+      scale_(scale) {
     if (!PlayInPlace()) {
         for (const char* program : {"zorvant", "opensees.exe"}) {
             std::filesystem::copy_file(bin_dir / program, folder_ / program);

@@ -82,6 +82,8 @@ public:
     // As above, with the game's Qt environment given instead of the suite's, and the scale factor
     // the window is expected to come up at.
     GameWindow(const std::filesystem::path& bin_dir, int scale, const std::vector<std::string>& environment);
+    // As the first, with the fresh folder's name starting with folder_name_part (any bytes but '/').
+    GameWindow(const std::filesystem::path& bin_dir, const std::string& folder_name_part);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -142,7 +144,10 @@ public:
     long ResidentKib() const;
 
 private:
-    test_support::TempDir scratch_{"zorvant-e2e"};
+    GameWindow(const std::filesystem::path& bin_dir, int scale, const std::vector<std::string>& environment,
+               const std::string& folder_name_part);
+
+    test_support::TempDir scratch_;
     std::filesystem::path folder_;
     int scale_ = 1;
     ChildProcess game_;

@@ -118,14 +118,20 @@ long double ModelValue(std::string_view t) {
     return std::strtold(canonical.c_str(), nullptr);
 }
 
-// A token as messages quote it: a token of more than 40 characters (UTF-8 sequences) shows its
-// first 40 and an ellipsis.
+// A token as messages quote it: a token of more than 40 characters shows its first 40 and an
+// ellipsis. A character is a UTF-8 lead byte with the continuation bytes it announces (those that
+// follow); any other byte, a stray continuation byte too, is a character by itself.
 std::string ModelQuoted(std::string_view token) {
     std::size_t characters = 0;
-    std::size_t end = 0;
-    for (; end < token.size(); ++end) {
-        const bool starts_character = (static_cast<unsigned char>(token[end]) & 0xC0U) != 0x80U;
-        if (starts_character && ++characters > 40) return std::string(token.substr(0, end)) + "\xE2\x80\xA6";
+    int owed = 0;  // continuation bytes the last lead byte may still take
+    for (std::size_t end = 0; end < token.size(); ++end) {
+        const auto byte = static_cast<unsigned char>(token[end]);
+        if (byte >= 0x80U && byte <= 0xBFU && owed > 0) {
+            --owed;
+            continue;
+        }
+        if (++characters > 40) return std::string(token.substr(0, end)) + "\xE2\x80\xA6";
+        owed = byte >= 0xF0U && byte <= 0xF4U ? 3 : byte >= 0xE0U && byte <= 0xEFU ? 2 : byte >= 0xC2U && byte <= 0xDFU ? 1 : 0;
     }
     return std::string(token);
 }
