@@ -16,7 +16,8 @@ fi
 for tool in xvfb-run xdotool import; do
   command -v "$tool" >/dev/null || { echo "error: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
-cmake --build "$build_dir" --target test_e2e zorvant opensees.exe --parallel "$(nproc)"
+cmake --build "$build_dir" --target test_e2e zorvant opensees.exe \
+  --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 scale=${ZORVANT_E2E_SCALE:-1}
 case "$scale" in
   1 | 2 | 3 | 4) ;;

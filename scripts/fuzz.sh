@@ -40,7 +40,7 @@ done
 if $build; then
   "$root/scripts/configure.sh" "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DZORVANT_FUZZ=ON >/dev/null
-  cmake --build "$build_dir" --parallel "$(nproc)" --target fuzzers
+  cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzzers
 fi
 
 if ((${#targets[@]} == 0)); then

@@ -142,7 +142,7 @@ TEST_F(HostileSolverTest, EachEndsInAShortClearBoxWithinBoundedMemoryAndTheGameG
         {"a gibibyte token", "ln \"" + huge + "token.out\" node1.out",
          "'" + std::string(40, '7') + "\u2026' is not a valid floating point value."},
         {"a token of bytes that are not UTF-8", "ln \"" + huge + "bytes.out\" node1.out",
-         "'" + Repeated("\ufffd", 40) + "\u2026' is not a valid floating point value."},
+         std::string("'").append(Repeated("\ufffd", 40)).append("\u2026' is not a valid floating point value.")},
         {"a valid first line of a gibibyte", "ln \"" + huge + "line.out\" node1.out", ""},
         {"node1.out a FIFO", "mkfifo node1.out", node1 + "Not a regular file."},
         {"node1.out a link to /dev/zero", "ln -s /dev/zero node1.out", node1 + "Is a symbolic link."},

@@ -71,7 +71,7 @@ DeformedBoard::DeformedBoard(const SolverOutcome& outcome) {
     }
     for (int column = 1; column <= kColumns; ++column) {
         for (int row = 1; row <= kRows; ++row) {
-            const std::int32_t kind = outcome.element_kinds[static_cast<std::size_t>((column - 1) * kRows + row)];
+            const std::int32_t kind = outcome.element_kinds[static_cast<std::size_t>(ElementAt(column, row))];
             if (kind == Empty) continue;
             // The corners N1 .. N4: bottom left, bottom right, top right, top left of the cell.
             const std::array<std::array<int, 4>, 4> corners{{

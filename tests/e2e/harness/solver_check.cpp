@@ -38,7 +38,7 @@ std::vector<std::int32_t> NodeKinds(const std::vector<std::int32_t>& element_kin
     std::vector<std::int32_t> kinds(kNodeCount + 1, Empty);
     for (int column = 1; column <= kColumns; ++column) {
         for (int row = 1; row <= kRows; ++row) {
-            const std::int32_t kind = element_kinds[static_cast<std::size_t>((column - 1) * kRows + row)];
+            const std::int32_t kind = element_kinds[static_cast<std::size_t>(ElementAt(column, row))];
             if (kind == Empty) continue;
             const Corners c = CellCorners(column, row);
             for (const int n : {c.n1, c.n2, c.n3, c.n4}) kinds[static_cast<std::size_t>(n)] = kind;
@@ -70,7 +70,7 @@ std::string ScriptText(const std::vector<std::int32_t>& element_kinds, double lo
     s << "nDMaterial ElasticIsotropic 2 32500 0.2\nnDMaterial PlateFiber 603 2\nsection PlateFiber 703 603 250\n";
     for (int column = 1; column <= kColumns; ++column) {
         for (int row = 1; row <= kRows; ++row) {
-            const int e = (column - 1) * kRows + row;
+            const int e = ElementAt(column, row);
             if (element_kinds[static_cast<std::size_t>(e)] == Empty) continue;
             const Corners c = CellCorners(column, row);
             s << "element ShellMITC4 " << e << ' ' << c.n1 << ' ' << c.n2 << ' ' << c.n3 << ' ' << c.n4 << " 703\n";
@@ -123,7 +123,7 @@ SolverOutcome AnalyseWithSolver(const ExpectedBoard& board, const std::filesyste
     outcome.element_kinds.assign(static_cast<std::size_t>(kColumns * kRows) + 1, Empty);
     for (int column = 1; column <= kColumns; ++column) {
         for (int row = 1; row <= kRows; ++row) {
-            outcome.element_kinds[static_cast<std::size_t>((column - 1) * kRows + row)] = board.Kind(column, row);
+            outcome.element_kinds[static_cast<std::size_t>(ElementAt(column, row))] = board.Kind(column, row);
         }
     }
     outcome.ux.assign(kNodeCount + 1, 0.0);

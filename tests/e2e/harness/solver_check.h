@@ -21,6 +21,8 @@ inline constexpr int kNodeCount = kNodeColumns * kNodeRows;
 constexpr int NodeAt(int c, int r) { return (r - 1) * kNodeColumns + c; }
 constexpr int NodeX(int c) { return 16 * (c - 1); }
 constexpr int NodeZ(int r) { return 640 - 16 * (r - 1); }
+// Element number of the cell in column c (1..50 from the left) and row r (1..40 from the bottom).
+constexpr int ElementAt(int c, int r) { return (c - 1) * kRows + r; }
 
 struct SolverOutcome {
     bool solved = false;      // the solver wrote a result line into every file
