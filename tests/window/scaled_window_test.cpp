@@ -86,16 +86,17 @@ TEST_F(ScaledWindow, EveryDevicePixelOfABoardPixelPaintsAsThatBoardPixel) {
         const char* what;
         FormButton* TForm1::*brush;
         std::vector<QPoint> points;
+        bool paints;
     } cases[] = {
-        {"small brush pressed on the last column, moved left", &TForm1::Button11, {{801, 312}, {790, 312}, {770, 312}}},
-        {"small brush pressed on the last row, moved up", &TForm1::Button11, {{400, 640}, {400, 630}, {420, 630}}},
-        {"small brush on the line between columns 25 and 26", &TForm1::Button11, {{402, 200}, {401, 200}}},
-        {"small brush one pixel left of that line", &TForm1::Button11, {{399, 232}, {400, 232}}},
-        {"large brush just before a half cell across and down", &TForm1::Button7, {{170, 400}, {168, 400}, {500, 328}}},
-        {"large brush just past a half cell across and down", &TForm1::Button7, {{170, 400}, {169, 400}, {500, 329}}},
-        {"pressed on the frame left of the board: no stroke", &TForm1::Button11, {{-1, 200}, {10, 200}, {40, 200}}},
-        {"pressed on the frame above the board: no stroke", &TForm1::Button11, {{300, -1}, {300, 10}, {300, 40}}},
-        {"large eraser over a painted row", &TForm1::Button14, {{120, 520}, {121, 520}, {300, 520}}},
+        {"small brush pressed on the last column, moved left", &TForm1::Button11, {{801, 312}, {790, 312}, {770, 312}}, true},
+        {"small brush pressed on the last row, moved up", &TForm1::Button11, {{400, 640}, {400, 630}, {420, 630}}, true},
+        {"small brush on the line between columns 25 and 26", &TForm1::Button11, {{402, 200}, {401, 200}}, true},
+        {"small brush one pixel left of that line", &TForm1::Button11, {{399, 232}, {400, 232}}, true},
+        {"large brush just before a half cell across and down", &TForm1::Button7, {{170, 400}, {168, 400}, {500, 328}}, true},
+        {"large brush just past a half cell across and down", &TForm1::Button7, {{170, 400}, {169, 400}, {500, 329}}, true},
+        {"pressed on the frame left of the board: no stroke", &TForm1::Button11, {{-1, 200}, {10, 200}, {40, 200}}, false},
+        {"pressed on the frame above the board: no stroke", &TForm1::Button11, {{300, -1}, {300, 10}, {300, 40}}, false},
+        {"large eraser over a painted row", &TForm1::Button14, {{120, 520}, {121, 520}, {300, 520}}, true},
     };
     // The stroke at the board pixels' own positions, and at the far device pixel of their squares.
     for (const auto& c : cases) {
@@ -107,10 +108,14 @@ TEST_F(ScaledWindow, EveryDevicePixelOfABoardPixelPaintsAsThatBoardPixel) {
             // Blocks for the eraser to clear.
             Click(Form().Button7);
             Stroke(Form(), {{100, 520}, {320, 520}});
+            const auto before = RasterCopy(Form());
             Click(Form().*c.brush);
             StrokeWithin(Form(), c.points, far * within);
             shown[far] = RasterCopy(Form());
             blocks[far] = Game().BlockCount;
+            if (far == 0) {
+                EXPECT_EQ(shown[0] != before, c.paints) << "the stroke at the board pixels themselves";
+            }
         }
         EXPECT_EQ(blocks[1], blocks[0]);
         EXPECT_TRUE(shown[1] == shown[0]) << "at factor " << Factor() << " the stroke painted otherwise";
