@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <thread>
 
 #include "board/painting.h"
@@ -151,6 +152,12 @@ void TForm1::ConnectEvents() {
 }
 
 void TForm1::BoardChanged() { Image1->update(); }
+
+void TForm1::showEvent(QShowEvent* event) {
+    // Installing the same filter again replaces it, so a second showing adds nothing.
+    if (QWindow* window = windowHandle()) window->installEventFilter(&whole_pixel_pointer_);
+    QWidget::showEvent(event);
+}
 
 WorkDirectory TForm1::ProgramFolder() const {
     return WorkDirectory(parameters_.program_directory.empty() ? ExecutableDirectory() : parameters_.program_directory);

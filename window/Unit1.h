@@ -9,6 +9,7 @@
 #include "window/board_image.h"
 #include "window/game_parameters.h"
 #include "window/game_state.h"
+#include "window/whole_pixel_pointer.h"
 
 class QFrame;
 class QScrollArea;
@@ -81,6 +82,10 @@ public:
     FormButton* Button13 = nullptr;
     FormButton* Button14 = nullptr;
 
+protected:
+    // The window system's window exists from here on: its pointer positions are taken whole.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void SelectLevel(std::int32_t n);
     void ShowVerdict();
@@ -97,6 +102,7 @@ private:
     GameState game_;
     QScrollArea* scroll_area_ = nullptr;
     QWidget* content_ = nullptr;
+    WholePixelPointer whole_pixel_pointer_;
 };
 
 }  // namespace zorvant

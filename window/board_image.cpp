@@ -29,7 +29,8 @@ void BoardImage::paintEvent(QPaintEvent* event) {
 void BoardImage::Report(const Handler& handler, QMouseEvent* event) {
     event->accept();
     if (!handler) return;
-    // Scaled, a device pixel lies inside a board pixel (x + 0.5 at factor 2): it is that board pixel.
+    // The window passes positions on whole (WholePixelPointer); one given between pixels, as x + 0.5
+    // at factor 2, lies inside a board pixel's square of device pixels and is that board pixel.
     const QPointF position = event->position();
     handler(BoardMouseEvent{static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))});
 }

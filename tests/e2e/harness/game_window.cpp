@@ -11,8 +11,14 @@
 namespace zorvant::e2e {
 namespace {
 
-// xdotool sleeps between pointer moves, so that the game handles each move on its own.
-constexpr const char* kMovePause = "0.004";
+// xdotool sleeps between pointer moves, so that the game handles each move on its own: a move that
+// waits behind a later one is merged into it (Qt's motion compression) and paints nothing. Scaled,
+// every repaint has factor x factor as many device pixels to draw and send, and the pause grows alike.
+std::string MovePause(int scale) {
+    const int milliseconds = 4 * scale * scale;
+    const std::string digits = std::to_string(milliseconds);
+    return "0." + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
+}
 
 // Qt on the real X display at the given scale factor. Unscaled, the display's own density is ignored
 // too; scaled, the game applies its own rounding to it (96 dpi under Xvfb: a factor of 1).
@@ -119,16 +125,21 @@ void GameWindow::Paint(const Stroke& stroke) {
         Click(BrushButton(stroke.brush));
         brush_ = stroke.brush;
     }
+    const std::string pause = MovePause(scale_);
     std::vector<std::string> chain;
-    const auto move = [&](const BoardPoint& p) {
-        chain.insert(chain.end(), {"mousemove", std::to_string(ScreenX(controls::kBoardLeft + p.x)),
-                                   std::to_string(ScreenY(controls::kBoardTop + p.y))});
+    // Scaled, a board pixel is a square of device pixels and the pointer may be on any of them: the
+    // points go round the square's device pixels in turn (the press on the one right of the top-left),
+    // each of them the same board pixel to the game.
+    const auto move = [&](const BoardPoint& p, std::size_t index) {
+        const int within = static_cast<int>((index + 1) % static_cast<std::size_t>(scale_ * scale_));
+        chain.insert(chain.end(), {"mousemove", std::to_string(ScreenX(controls::kBoardLeft + p.x) + within % scale_),
+                                   std::to_string(ScreenY(controls::kBoardTop + p.y) + within / scale_)});
     };
-    move(stroke.points.front());
+    move(stroke.points.front(), 0);
     chain.insert(chain.end(), {"sleep", "0.05", "mousedown", "1", "sleep", "0.02"});
     for (std::size_t i = 1; i < stroke.points.size(); ++i) {
-        move(stroke.points[i]);
-        chain.insert(chain.end(), {"sleep", kMovePause});
+        move(stroke.points[i], i);
+        chain.insert(chain.end(), {"sleep", pause});
     }
     chain.insert(chain.end(), {"sleep", "0.02", "mouseup", "1"});
     Xdotool(chain);

@@ -110,7 +110,8 @@ public:
     void PointAt(const ControlPlace& control);
     static void ClickHere();
     void SelectLevel(int level) { Click(LevelButton(level)); }
-    // Picks the stroke's brush if it is not the one picked last, then plays the stroke.
+    // Picks the stroke's brush if it is not the one picked last, then plays the stroke (scaled, on a
+    // different device pixel of each board pixel's square from point to point).
     void Paint(const Stroke& stroke);
     // The brush was chosen without the mouse (by the keyboard): the next stroke need not click for it.
     void NoteBrush(Brush brush) { brush_ = brush; }
