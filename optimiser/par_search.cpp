@@ -111,18 +111,15 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
         const std::optional<Design> best = shared.Best();
         // The last part of the time goes to a thorough finish of the best structure (worker 1 only).
         const double elapsed = std::chrono::duration<double>(Clock::now() - shared.start).count();
-        if (job == 0 && best && elapsed >= kPolishShare * options.seconds && polished != best) {
-            shared.Doing(prefix + "polishing the best");
-            const Candidate finished = search.Polish({*best, model.Evaluate(*best)});
-            polished = finished.design;
-            evaluations += search.Evaluations();
-            ++restart;
-            continue;
-        }
+        const bool polish = job == 0 && best && elapsed >= kPolishShare * options.seconds && polished != best;
         // A restart that fails (a solve refused, say) is told at the end; the others go on.
         try {
             const int simp_every = elapsed < kExploreShare * options.seconds ? 2 : kLaterSimpEvery;
-            if (!best || restart % simp_every == job % simp_every) {
+            if (polish) {
+                shared.Doing(prefix + "polishing the best");
+                polished = *best;  // not polished again should the polish fail
+                polished = search.Polish({*best, model.Evaluate(*best)}).design;
+            } else if (!best || restart % simp_every == job % simp_every) {
                 // SIMP with a filter radius, a penalty and a displacement target that vary between restarts.
                 shared.Doing(prefix + "SIMP");
                 DensityModel board(model);
