@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "fem/tcl_command.h"
 
@@ -35,8 +36,7 @@ constexpr std::array<Refused, 27> kRefused{{
     {"pressureConstraint", kConstraints}, {"imposedMotion", kDynamics},
 }};
 
-int RefuseCommand(ClientData data, Tcl_Interp* interp, int, Tcl_Obj* const[]) {
-    const auto& refused = *static_cast<const Refused*>(data);
+int Refuse(const Refused& refused, Tcl_Interp* interp) {
     std::string message = refused.name;
     message += ": not available in this solver: ";
     message += refused.reason;
@@ -45,13 +45,19 @@ int RefuseCommand(ClientData data, Tcl_Interp* interp, int, Tcl_Obj* const[]) {
     return TCL_ERROR;
 }
 
+// One command procedure per table entry, so that no client data has to point into the constant table.
+template <std::size_t Entry>
+int RefuseCommand(ClientData, Tcl_Interp* interp, int, Tcl_Obj* const[]) {
+    return Refuse(kRefused[Entry], interp);
+}
+
+template <std::size_t... Entry>
+void RegisterEach(Tcl_Interp* interp, std::index_sequence<Entry...>) {
+    (Tcl_CreateObjCommand(interp, kRefused[Entry].name, &RefuseCommand<Entry>, nullptr, nullptr), ...);
+}
+
 }  // namespace
 
-void RegisterRefusedCommands(Tcl_Interp* interp) {
-    for (const Refused& refused : kRefused) {
-        // Tcl keeps the pointer: the table is constant and outlives every interpreter.
-        Tcl_CreateObjCommand(interp, refused.name, &RefuseCommand, const_cast<Refused*>(&refused), nullptr);
-    }
-}
+void RegisterRefusedCommands(Tcl_Interp* interp) { RegisterEach(interp, std::make_index_sequence<kRefused.size()>()); }
 
 }  // namespace fem

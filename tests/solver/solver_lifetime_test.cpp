@@ -150,9 +150,18 @@ TEST_F(SolverLifetime, AGameEndedWhileWaitingForTheFolderLeavesTheOtherGamesFile
     // The other game's analysis: it holds the folder and its files are there. Its lock is taken
     // here by hand: a WorkFolderLock of this process would be noted in the record that the forked
     // game inherits, as no real second game would.
-    const int other_game = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(other_game, 0);
-    ASSERT_EQ(::flock(other_game, LOCK_EX), 0);
+    struct FolderHold {  // closed however the test ends
+        explicit FolderHold(int descriptor) : fd(descriptor) {}
+        FolderHold(const FolderHold&) = delete;
+        FolderHold& operator=(const FolderHold&) = delete;
+        ~FolderHold() {
+            if (fd >= 0) ::close(fd);
+        }
+        int fd;
+    };
+    const FolderHold other_game{::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    ASSERT_GE(other_game.fd, 0);
+    ASSERT_EQ(::flock(other_game.fd, LOCK_EX), 0);
     test_support::WriteFile(dir.File("CO.TCL"), "the other game's script\n");
     test_support::WriteFile(dir.File("node1.out"), "1 0 0 -5\n");
     const pid_t game = StartGame(/*with_handlers=*/true, std::chrono::seconds(60));
@@ -168,7 +177,6 @@ TEST_F(SolverLifetime, AGameEndedWhileWaitingForTheFolderLeavesTheOtherGamesFile
     EXPECT_EQ(ReadFile(dir.File("CO.TCL")), "the other game's script\n");
     EXPECT_EQ(ReadFile(dir.File("node1.out")), "1 0 0 -5\n");
     EXPECT_FALSE(fs::exists(dir.File("solver.pid")));  // it never started a solver
-    ::close(other_game);
 }
 
 }  // namespace
