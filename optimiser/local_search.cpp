@@ -188,18 +188,26 @@ bool LocalSearch::PruneBatch(Candidate& current, int batch) {
     return true;
 }
 
+std::vector<std::pair<double, int>> LocalSearch::SingleChanges(const Design& design, const std::vector<int>& cells,
+                                                               std::uint8_t value) {
+    std::vector<std::pair<double, int>> changes;
+    for (const int e : cells) {
+        if (!Going()) break;
+        Design trial = design;
+        trial.block[At(e)] = value;
+        const Evaluation evaluation = Eval(trial);
+        changes.emplace_back(value == 0 && evaluation.resting_cells != 0 ? kUnsolved : Disp(evaluation), e);
+    }
+    return changes;
+}
+
 std::vector<std::pair<double, int>> LocalSearch::ExactRemovals(const Candidate& current, const Evaluation& detailed) {
     std::vector<std::pair<double, int>> order;
     for (const int e : Blocks(current.design)) order.emplace_back(detailed.removal_growth[At(e)], e);
     std::sort(order.begin(), order.end());
-    std::vector<std::pair<double, int>> removals;
-    for (std::size_t i = 0; i < order.size() && i < kExactTrials && Going(); ++i) {
-        Design trial = current.design;
-        trial.block[At(order[i].second)] = 0;
-        const Evaluation evaluation = Eval(trial);
-        removals.emplace_back(evaluation.resting_cells == 0 ? Disp(evaluation) : kUnsolved, order[i].second);
-    }
-    return removals;
+    std::vector<int> least_useful;
+    for (std::size_t i = 0; i < order.size() && i < kExactTrials; ++i) least_useful.push_back(order[i].second);
+    return SingleChanges(current.design, least_useful, 0);
 }
 
 bool LocalSearch::Trade(Candidate& current, bool allow_equal) {
@@ -214,13 +222,10 @@ bool LocalSearch::Trade(Candidate& current, bool allow_equal) {
         std::shuffle(gains.begin() + kExactTrials, gains.end(), random_);
         gains.resize(kExactTrials + kRandomTrials < gains.size() ? kExactTrials + kRandomTrials : gains.size());
     }
-    std::vector<std::pair<double, int>> additions;
-    for (const auto& [gain, e] : gains) {
-        if (!Going()) return false;
-        Design trial = current.design;
-        trial.block[At(e)] = 1;
-        additions.emplace_back(Disp(Eval(trial)), e);
-    }
+    std::vector<int> candidates;
+    for (const auto& [gain, e] : gains) candidates.push_back(e);
+    const std::vector<std::pair<double, int>> additions = SingleChanges(current.design, candidates, 1);
+    if (!Going()) return false;
     const std::vector<int> take = SmallestFirst(removals, kTradeBreadth);
     const std::vector<int> give = SmallestFirst(additions, kTradeBreadth);
     Candidate best;
@@ -273,21 +278,10 @@ Candidate LocalSearch::Polish(const Candidate& start) {
         }
     };
     while (Going()) {
-        std::vector<std::pair<double, int>> removals;
-        for (const int e : Blocks(current.design)) {
-            if (!Going()) return current;
-            Design trial = current.design;
-            trial.block[At(e)] = 0;
-            const Evaluation evaluation = Eval(trial);
-            removals.emplace_back(evaluation.resting_cells == 0 ? Disp(evaluation) : kUnsolved, e);
-        }
-        std::vector<std::pair<double, int>> additions;
-        for (const int e : Additions(current.design)) {
-            if (!Going()) return current;
-            Design trial = current.design;
-            trial.block[At(e)] = 1;
-            additions.emplace_back(Disp(Eval(trial)), e);
-        }
+        const std::vector<std::pair<double, int>> removals = SingleChanges(current.design, Blocks(current.design), 0);
+        if (!Going()) return current;
+        const std::vector<std::pair<double, int>> additions = SingleChanges(current.design, Additions(current.design), 1);
+        if (!Going()) return current;
         const std::vector<int> take = SmallestFirst(removals, kBreadth);
         const std::vector<int> give = SmallestFirst(additions, kBreadth);
         Candidate best;

@@ -2,6 +2,7 @@
 // block for another to lower MaxDisp at the same count, so that one more block can go.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <random>
@@ -54,6 +55,11 @@ private:
     bool Prune(Candidate& current);
     bool PruneBatch(Candidate& current, int batch);
     bool Trade(Candidate& current, bool allow_equal);
+    // Exact MaxDisp of the design with each of the cells alone set to `value` (0 removes a block, 1
+    // adds one), in the cells' order; a removal that leaves parts at rest counts as unsolved. Stops
+    // early, with what it has, when the search is to end.
+    std::vector<std::pair<double, int>> SingleChanges(const Design& design, const std::vector<int>& cells,
+                                                      std::uint8_t value);
     // Exact MaxDisp without each of the blocks that the adjoint ranks least useful.
     std::vector<std::pair<double, int>> ExactRemovals(const Candidate& current, const Evaluation& detailed);
     std::vector<int> Additions(const Design& design) const;
