@@ -206,6 +206,7 @@ std::vector<std::pair<double, int>> LocalSearch::ExactRemovals(const Candidate& 
     for (const int e : Blocks(current.design)) order.emplace_back(detailed.removal_growth[At(e)], e);
     std::sort(order.begin(), order.end());
     std::vector<int> least_useful;
+    least_useful.reserve(std::min(order.size(), kExactTrials));
     for (std::size_t i = 0; i < order.size() && i < kExactTrials; ++i) least_useful.push_back(order[i].second);
     return SingleChanges(current.design, least_useful, 0);
 }
@@ -223,6 +224,7 @@ bool LocalSearch::Trade(Candidate& current, bool allow_equal) {
         gains.resize(kExactTrials + kRandomTrials < gains.size() ? kExactTrials + kRandomTrials : gains.size());
     }
     std::vector<int> candidates;
+    candidates.reserve(gains.size());
     for (const auto& [gain, e] : gains) candidates.push_back(e);
     const std::vector<std::pair<double, int>> additions = SingleChanges(current.design, candidates, 1);
     if (!Going()) return false;
