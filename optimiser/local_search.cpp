@@ -280,6 +280,9 @@ Candidate LocalSearch::Polish(const Candidate& start) {
         }
     };
     while (Going()) {
+        // A detailed analysis renumbers the model for this design, so that the many designs one
+        // cell away from it are factorised in an order that suits them.
+        Eval(current.design, StructureModel::Detail::Sensitivities);
         const std::vector<std::pair<double, int>> removals = SingleChanges(current.design, Blocks(current.design), 0);
         if (!Going()) return current;
         const std::vector<std::pair<double, int>> additions = SingleChanges(current.design, Additions(current.design), 1);

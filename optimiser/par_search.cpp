@@ -1,7 +1,10 @@
 // Workers share the best structure; the calling thread keeps time and shows progress.
 #include "optimiser/par_search.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -22,21 +25,32 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Exact solves one restart's local search may spend before the next restart begins: from a SIMP
-// start, and from the best structure with a patch cleared. A short local search after a patch is
-// cleared is enough: the blocks it wins come in the pruning right after the repair, and more
-// perturbations of the best win more than longer trading after each.
+// start, and from the best structure with a new member added (a kick of the iterated local search).
 constexpr long kRestartBudget = 6000;
-constexpr long kPerturbationBudget = 800;
+constexpr long kKickBudget = 1500;
 // Until this share of the search time every other restart starts from SIMP, so that the best
 // structure comes from a good layout; after it, one restart in kLaterSimpEvery does, and the rest
-// perturb the best.
+// kick the best.
 constexpr double kExploreShare = 0.3;
 constexpr int kLaterSimpEvery = 4;
-// The share of the search time after which the best structure is polished.
-constexpr double kPolishShare = 0.8;
+// The share of the search time after which the first worker polishes the best structure whenever it
+// has changed: the polish's steepest descent over every single change and the pairs of the best
+// ones turns the kicks' new layouts into their local optimum.
+constexpr double kPolishShare = 0.5;
+// SIMP's filter radius (cells): below 1.7 the densities of some levels rank no layout that wins
+// before most of the board is in; above 2.7 the members come out too thick.
+constexpr double kLeastRadius = 1.7;
+constexpr double kMostRadius = 2.7;
 // The range of SIMP's displacement target, as shares of the level's limit: targets near the limit
 // give layouts close to the final material, from which the discrete search ends lower.
 constexpr double kLeastTarget = 0.8;
+// A threshold of SIMP's densities with more blocks than this, or this many times the best
+// structure's, is a layout the local search would spend its whole budget on in vain.
+constexpr int kMostStartBlocks = 600;
+constexpr int kFarFromBest = 3;
+// The span of the members a kick adds, in cells.
+constexpr int kLeastMember = 3;
+constexpr int kLongestMember = 14;
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
@@ -78,20 +92,35 @@ struct Shared {
     }
 };
 
-// Clears the blocks within `radius` cells of a random block of the design.
-Design Perturbed(const Design& design, std::mt19937_64& random) {
+// Adds a new member to the design: a chain of cells, corner to corner or side by side, on the
+// straight line from one of its blocks to another block some cells away. The design still wins
+// (blocks were only added), and the pruning after it keeps the new load path or drops it.
+Design WithMember(const Design& design, const StructureModel& model, std::mt19937_64& random) {
     std::vector<int> blocks;
     for (int e = 1; e <= kCells; ++e) {
-        if (design.block[At(e)] != 0) blocks.push_back(e);
+        if (design.block[At(e)] != 0 || model.IsLevelCell(e)) blocks.push_back(e);
     }
     Design next = design;
-    if (blocks.empty()) return next;
-    const int centre = blocks[std::uniform_int_distribution<std::size_t>(0, blocks.size() - 1)(random)];
-    const int radius = std::uniform_int_distribution<int>(1, 3)(random);
-    for (const int e : blocks) {
-        const int dc = CellColumn(e) - CellColumn(centre);
-        const int dr = CellRow(e) - CellRow(centre);
-        if (dc * dc + dr * dr <= radius * radius) next.block[At(e)] = 0;
+    if (blocks.size() < 2) return next;
+    std::uniform_int_distribution<std::size_t> pick(0, blocks.size() - 1);
+    const int from = blocks[pick(random)];
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const int to = blocks[pick(random)];
+        const int dc = CellColumn(to) - CellColumn(from);
+        const int dr = CellRow(to) - CellRow(from);
+        const int steps = std::max(std::abs(dc), std::abs(dr));
+        if (steps < kLeastMember || steps > kLongestMember) continue;
+        int added = 0;
+        for (int i = 1; i < steps; ++i) {
+            const int c = CellColumn(from) + static_cast<int>(std::lround(static_cast<double>(dc * i) / steps));
+            const int r = CellRow(from) + static_cast<int>(std::lround(static_cast<double>(dr * i) / steps));
+            const int e = ElementNumber(c, r);
+            if (next.block[At(e)] == 0 && !model.IsLevelCell(e)) {
+                next.block[At(e)] = 1;
+                ++added;
+            }
+        }
+        if (added > 0) return next;
     }
     return next;
 }
@@ -124,19 +153,22 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
                 shared.Doing(prefix + "SIMP");
                 DensityModel board(model);
                 SimpSettings settings;
-                settings.filter_radius = std::uniform_real_distribution<double>(1.2, 3.0)(random);
+                settings.filter_radius = std::uniform_real_distribution<double>(kLeastRadius, kMostRadius)(random);
                 settings.penalty = restart % 3 == 2 ? 4.0 : 3.0;
                 settings.target = model.Level().DispLimit * std::uniform_real_distribution<double>(kLeastTarget, 1.0)(random);
                 const std::vector<double> density = RunSimp(board, settings, keep_going);
                 shared.Doing(prefix + "threshold of the SIMP densities");
                 const Candidate start = search.Threshold(density);
-                shared.Doing(prefix + "local search from SIMP");
-                search.SetBudget(search.Evaluations() + kRestartBudget);
-                search.Improve(start.design);
+                const int blocks = start.evaluation.blocks;
+                if (blocks <= kMostStartBlocks && (!best || blocks <= kFarFromBest * best->Count())) {
+                    shared.Doing(prefix + "local search from SIMP");
+                    search.SetBudget(search.Evaluations() + kRestartBudget);
+                    search.Improve(start.design);
+                }
             } else {
-                shared.Doing(prefix + "local search from the best, a patch cleared");
-                search.SetBudget(kPerturbationBudget);
-                search.Improve(Perturbed(*best, random));
+                shared.Doing(prefix + "local search from the best, a member added");
+                search.SetBudget(kKickBudget);
+                search.Improve(WithMember(*best, model, random));
             }
         } catch (const std::exception& error) {
             shared.Failed(error.what());
