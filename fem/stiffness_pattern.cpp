@@ -2,8 +2,10 @@
 // and assembly column by column straight into that pattern.
 #include "fem/stiffness_pattern.h"
 
-#include <Eigen/OrderingMethods>
 #include <algorithm>
+
+#include "fem/elimination_work.h"
+#include "fem/nested_dissection.h"
 
 namespace fem {
 
@@ -71,23 +73,20 @@ StiffnessPattern::StiffnessPattern(const Model& model, const DofNumbering& numbe
         }
     }
 
-    // Minimum degree on the lower triangle of the node graph, diagonal included.
-    Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> node_order;  // place -> group
+    // Minimum degree suits small and long thin models, nested dissection wide ones such as the
+    // game's boards: the order that leaves less work is kept.
+    std::vector<int> node_order;  // place -> group
     {
-        std::vector<Eigen::Triplet<double, int>> links;
-        links.reserve(static_cast<std::size_t>(groups) + neighbours.size() / 2);
-        for (int g = 0; g < groups; ++g) {
-            links.emplace_back(g, g, 1.0);
-            for (int p = neighbour_start[static_cast<std::size_t>(g)]; p < neighbour_start[static_cast<std::size_t>(g) + 1]; ++p) {
-                if (neighbours[static_cast<std::size_t>(p)] > g) links.emplace_back(neighbours[static_cast<std::size_t>(p)], g, 1.0);
-            }
+        std::vector<int> size(static_cast<std::size_t>(groups));
+        for (int g = 0; g < groups; ++g) size[static_cast<std::size_t>(g)] = first_equation[static_cast<std::size_t>(g) + 1] - first_equation[static_cast<std::size_t>(g)];
+        node_order = MinimumDegreeOrder(neighbour_start, neighbours);
+        std::vector<int> dissection = NestedDissectionOrder(neighbour_start, neighbours);
+        if (EliminationWork(neighbour_start, neighbours, size, dissection) < EliminationWork(neighbour_start, neighbours, size, node_order)) {
+            node_order = std::move(dissection);
         }
-        SparseMatrix node_graph(groups, groups);
-        node_graph.setFromTriplets(links.begin(), links.end());
-        Eigen::AMDOrdering<int>()(node_graph, node_order);
     }
 
-    // Each group's equations take consecutive places, groups in the minimum-degree order.
+    // Each group's equations take consecutive places, groups in elimination order.
     place_of_equation_.assign(static_cast<std::size_t>(equations), 0);
     equation_at_place_.assign(static_cast<std::size_t>(equations), 0);
     dof_at_place_.assign(static_cast<std::size_t>(equations), 0);
@@ -96,7 +95,7 @@ StiffnessPattern::StiffnessPattern(const Model& model, const DofNumbering& numbe
     first_place_in_order_.assign(1, 0);
     int place = 0;
     for (int i = 0; i < groups; ++i) {
-        const int g = node_order.indices()(i);
+        const int g = node_order[static_cast<std::size_t>(i)];
         node_in_order_[static_cast<std::size_t>(i)] = node_of_group[static_cast<std::size_t>(g)];
         first_place[static_cast<std::size_t>(g)] = place;
         for (int e = first_equation[static_cast<std::size_t>(g)]; e < first_equation[static_cast<std::size_t>(g) + 1]; ++e) {
@@ -115,7 +114,7 @@ StiffnessPattern::StiffnessPattern(const Model& model, const DofNumbering& numbe
     column_start_.assign(1, 0);
     std::vector<int> later;
     for (int i = 0; i < groups; ++i) {
-        const int g = node_order.indices()(i);
+        const int g = node_order[static_cast<std::size_t>(i)];
         const int own_first = first_place[static_cast<std::size_t>(g)];
         const int own_end = own_first + first_equation[static_cast<std::size_t>(g) + 1] - first_equation[static_cast<std::size_t>(g)];
         later.clear();

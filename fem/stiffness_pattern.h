@@ -14,8 +14,8 @@ using SparseMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 
 class StiffnessPattern {
 public:
-    // Elimination order: approximate minimum degree on the graph of the nodes (whose DOFs stay
-    // together), which is a third the size of the DOF graph and orders as well.
+    // Elimination order on the graph of the nodes (whose DOFs stay together), a third the size of
+    // the DOF graph: nested dissection or approximate minimum degree, whichever leaves less work.
     StiffnessPattern(const Model& model, const DofNumbering& numbering);
 
     // The lower triangle (diagonal always included) in elimination order, all values zero.
