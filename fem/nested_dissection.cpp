@@ -5,18 +5,21 @@
 
 #include <Eigen/OrderingMethods>
 #include <Eigen/SparseCore>
+#include <bit>
+#include <cstdint>
 
 namespace fem {
 
 namespace {
 
-// Pieces up to this many vertices are ordered by minimum degree, which does as well on them.
-constexpr std::size_t kLeafSize = 8;
+// Pieces up to this many vertices are ordered by exact minimum degree.
+constexpr std::size_t kLeafSize = 4;
+static_assert(kLeafSize <= 64, "a leaf's vertices are bits of one word");
 
 class Dissection {
 public:
     Dissection(const std::vector<int>& start, const std::vector<int>& neighbours)
-        : start_(start), neighbours_(neighbours), region_(start.size() - 1, -1), level_(start.size() - 1, -1), local_(start.size() - 1, -1) {}
+        : start_(start), neighbours_(neighbours), region_(start.size() - 1, -1), level_(start.size() - 1, -1), local_(start.size() - 1, -1), ordered_(start.size() - 1, 0) {}
 
     std::vector<int> Order() {
         std::vector<int> all(region_.size());
@@ -70,42 +73,36 @@ private:
     void OrderPiece(const std::vector<int>& piece) {
         const int region = MarkRegion(piece);
         std::vector<std::vector<int>> parts;
+        std::vector<std::vector<std::size_t>> part_levels;
         for (const int v : piece) {
             if (region_[Index(v)] != region) continue;
-            std::vector<std::size_t> level_starts;
-            parts.push_back(Levels({v}, region, level_starts));
+            part_levels.emplace_back();
+            parts.push_back(Levels({v}, region, part_levels.back()));
             for (const int w : parts.back()) region_[Index(w)] = -1;  // taken
         }
-        for (const auto& part : parts) OrderConnected(part);
+        for (std::size_t p = 0; p < parts.size(); ++p) OrderConnected(parts[p], part_levels[p]);
     }
 
-    void OrderConnected(const std::vector<int>& part) {
+    // A connected part, given by breadth-first levels from its first vertex.
+    void OrderConnected(const std::vector<int>& part, const std::vector<std::size_t>& part_levels) {
         if (part.size() <= kLeafSize) {
-            OrderByMinimumDegree(part);
+            OrderLeaf(part);
             return;
         }
         const int region = MarkRegion(part);
-        // A vertex far from the rest (George and Liu): restart from the least connected vertex of the
-        // last level while that makes the level structure deeper.
-        std::vector<std::size_t> level_starts;
-        std::vector<int> by_level = Levels({part.front()}, region, level_starts);
-        for (int tries = 0; tries < 8; ++tries) {
-            int root = -1;
-            int root_degree = 0;
-            for (std::size_t i = level_starts[level_starts.size() - 2]; i < by_level.size(); ++i) {
-                const int v = by_level[i];
-                const int degree = start_[Index(v) + 1] - start_[Index(v)];
-                if (root == -1 || degree < root_degree) {
-                    root = v;
-                    root_degree = degree;
-                }
+        // A vertex far from the rest (after George and Liu): the least connected one of the last level.
+        int root = -1;
+        int root_degree = 0;
+        for (std::size_t i = part_levels[part_levels.size() - 2]; i < part.size(); ++i) {
+            const int v = part[i];
+            const int degree = start_[Index(v) + 1] - start_[Index(v)];
+            if (root == -1 || degree < root_degree) {
+                root = v;
+                root_degree = degree;
             }
-            std::vector<std::size_t> next_starts;
-            std::vector<int> next = Levels({root}, region, next_starts);
-            if (next_starts.size() <= level_starts.size()) break;
-            by_level = std::move(next);
-            level_starts = std::move(next_starts);
         }
+        std::vector<std::size_t> level_starts;
+        std::vector<int> by_level = Levels({root}, region, level_starts);
         // Seen from the whole far level, the levels run straight across the piece.
         const std::vector<int> far(by_level.begin() + static_cast<std::ptrdiff_t>(level_starts[level_starts.size() - 2]), by_level.end());
         by_level = Levels(far, region, level_starts);
@@ -134,7 +131,50 @@ private:
         }
         OrderPiece(first);
         OrderPiece(second);
-        order_.insert(order_.end(), separator.begin(), separator.end());
+        for (const int v : separator) Append(v);
+    }
+
+    // Minimum degree by explicit elimination on the small piece, each vertex's degree counting its
+    // neighbours outside it that are not ordered yet (they come later, in separators).
+    void OrderLeaf(const std::vector<int>& part) {
+        const int region = MarkRegion(part);
+        for (std::size_t i = 0; i < part.size(); ++i) local_[Index(part[i])] = static_cast<int>(i);
+        std::vector<std::uint64_t> adjacent(part.size(), 0);
+        std::vector<int> outside(part.size(), 0);
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            ForNeighbours(part[i], [&](int w) {
+                if (region_[Index(w)] == region) {
+                    adjacent[i] |= std::uint64_t{1} << local_[Index(w)];
+                } else if (!ordered_[Index(w)]) {
+                    ++outside[i];
+                }
+            });
+        }
+        std::uint64_t left = part.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << part.size()) - 1;
+        while (left != 0) {
+            int best = -1;
+            int best_degree = 0;
+            for (std::size_t i = 0; i < part.size(); ++i) {
+                if (!(left >> i & 1)) continue;
+                const int degree = std::popcount(adjacent[i] & left) + outside[i];
+                if (best == -1 || degree < best_degree) {
+                    best = static_cast<int>(i);
+                    best_degree = degree;
+                }
+            }
+            const auto b = static_cast<std::size_t>(best);
+            left &= ~(std::uint64_t{1} << b);
+            const std::uint64_t clique = adjacent[b] & left;
+            for (std::size_t i = 0; i < part.size(); ++i) {
+                if (clique >> i & 1) adjacent[i] |= clique & ~(std::uint64_t{1} << i);
+            }
+            Append(part[b]);
+        }
+    }
+
+    void Append(int v) {
+        ordered_[Index(v)] = 1;
+        order_.push_back(v);
     }
 
     void OrderByMinimumDegree(const std::vector<int>& part) {
@@ -148,7 +188,7 @@ private:
             });
             start.push_back(static_cast<int>(neighbours.size()));
         }
-        for (const int i : MinimumDegreeOrder(start, neighbours)) order_.push_back(part[Index(i)]);
+        for (const int i : MinimumDegreeOrder(start, neighbours)) Append(part[Index(i)]);
     }
 
     const std::vector<int>& start_;
@@ -156,6 +196,7 @@ private:
     std::vector<int> region_;  // which piece a vertex is in now (a fresh number for each piece)
     std::vector<int> level_;
     std::vector<int> local_;  // a vertex's number in the piece being ordered by minimum degree
+    std::vector<char> ordered_;
     int next_region_ = 0;
     std::vector<int> order_;
 };
