@@ -52,7 +52,7 @@ int ElementCommand(SolverSession& session, const CommandArgs& args) {
 }  // namespace
 
 void RegisterElementCommands(Tcl_Interp* interp, SolverSession& session) {
-    Register<ElementCommand>(interp, session, "element");
+    RegisterDirect<ElementCommand>(interp, session, "element");
 }
 
 }  // namespace fem

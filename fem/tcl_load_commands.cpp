@@ -395,8 +395,8 @@ int RemoveCommand(SolverSession& session, const CommandArgs& args) {
 void RegisterLoadCommands(Tcl_Interp* interp, SolverSession& session) {
     Register<TimeSeriesCommand>(interp, session, "timeSeries");
     Register<PatternCommand>(interp, session, "pattern");
-    Register<LoadCommand>(interp, session, "load");
-    Register<SpCommand>(interp, session, "sp");
+    RegisterDirect<LoadCommand>(interp, session, "load");
+    RegisterDirect<SpCommand>(interp, session, "sp");
     Register<LoadConstCommand>(interp, session, "loadConst");
     Register<SetTimeCommand>(interp, session, "setTime");
     Register<GetLoadFactorCommand>(interp, session, "getLoadFactor");

@@ -189,15 +189,15 @@ int ResetCommand(SolverSession& session, const CommandArgs& args) {
 }  // namespace
 
 void RegisterModelCommands(Tcl_Interp* interp, SolverSession& session) {
-    Register<WipeCommand>(interp, session, "wipe");
-    Register<ModelCommand>(interp, session, "model");
-    Register<NodeCommand>(interp, session, "node");
-    Register<FixCommand>(interp, session, "fix");
+    RegisterDirect<WipeCommand>(interp, session, "wipe");
+    RegisterDirect<ModelCommand>(interp, session, "model");
+    RegisterDirect<NodeCommand>(interp, session, "node");
+    RegisterDirect<FixCommand>(interp, session, "fix");
     Register<FixAtCoordinateCommand<0>>(interp, session, "fixX");
     Register<FixAtCoordinateCommand<1>>(interp, session, "fixY");
     Register<FixAtCoordinateCommand<2>>(interp, session, "fixZ");
-    Register<MassCommand>(interp, session, "mass");
-    Register<EqualDofCommand>(interp, session, "equalDOF");
+    RegisterDirect<MassCommand>(interp, session, "mass");
+    RegisterDirect<EqualDofCommand>(interp, session, "equalDOF");
     Register<SetNodeCoordCommand>(interp, session, "setNodeCoord");
     Register<WipeAnalysisCommand>(interp, session, "wipeAnalysis");
     Register<ResetCommand>(interp, session, "reset");

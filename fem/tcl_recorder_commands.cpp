@@ -19,14 +19,9 @@ constexpr std::string_view kElementUsage =
     "recorder Element (-file name | -fileCSV name) ?-time? ?-precision n? ?-closeOnWrite? "
     "(-ele e1 e2 ... | -eleRange first last) forces";
 
-bool IsInteger(const CommandArgs& args, std::size_t index) {
-    int value = 0;
-    return index < args.Size() && Tcl_GetIntFromObj(nullptr, args.Object(index), &value) == TCL_OK;
-}
-
 // Reads integers from index on for as long as there are any; returns the index after them.
 std::size_t IntegerList(const CommandArgs& args, std::size_t index, std::string_view what, std::vector<int>& values) {
-    while (IsInteger(args, index)) values.push_back(args.Integer(index++, what));
+    while (args.IsInteger(index)) values.push_back(args.Integer(index++, what));
     return index;
 }
 
@@ -221,7 +216,7 @@ int RecordCommand(SolverSession& session, const CommandArgs& args) {
 }  // namespace
 
 void RegisterRecorderCommands(Tcl_Interp* interp, SolverSession& session) {
-    Register<RecorderCommand>(interp, session, "recorder");
+    RegisterDirect<RecorderCommand>(interp, session, "recorder");
     Register<RecordCommand>(interp, session, "record");
 }
 
