@@ -27,9 +27,11 @@ std::size_t IntegerList(const CommandArgs& args, std::size_t index, std::string_
 
 // Two recorders on one file would overwrite each other's lines; wipe ends the recorders and frees their files.
 void RequireFileOfItsOwn(const SolverSession& session, const std::string& file_name) {
+    if (session.recorders.empty()) return;
+    const FileIdentity identity = FileIdentity::Of(file_name);
     for (const auto& [tag, recorder] : session.recorders) {
         const RecorderFile& file = recorder->File();
-        if (!file.WritesTo(file_name)) continue;
+        if (!file.WritesTo(identity)) continue;
         std::string message = "-file \"" + file_name + "\": another recorder already writes to this file";
         if (file.FileName() != file_name) message += " (named \"" + file.FileName() + "\" there)";
         throw FemError(message + "; give each recorder a file of its own");
