@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fem/solver_session.h"
+#include "fem/tcl_command.h"
 
 namespace fem {
 
@@ -21,6 +22,19 @@ struct DirectRun {
 // words, so each command does what Tcl would have it do; a failure is logged as Tcl logs it (the
 // "while executing" trace, the line counted from the script's start). The words become Tcl objects
 // only where a command asks for one.
+// A command whose last word is a braced body of such lines, opened by " {" at the end of its first line
+// and closed by a line "}", is called so too, with the body's text as that word (pattern's loads).
 DirectRun RunDirectCommands(Tcl_Interp* interp, SolverSession& session, std::string_view script);
+
+// Runs a body that a command evaluates (pattern's): line by line as above when the command was called
+// by RunDirectCommands and the body is only such lines, a failure logged with the line counted from
+// the body's start as Tcl does; else by Tcl (Tcl_EvalObjEx of the word), its library read first.
+int EvaluateBody(SolverSession& session, const CommandArgs& args, std::size_t index);
+
+// Tcl's library script (init.tcl: unknown, auto_load, package require, clock format ...), read once,
+// when Tcl is first to evaluate part of the script: the plain solver commands before need none of it.
+// It defines none of the solver's command names, so reading it after they were registered leaves
+// them as they are.
+void ReadTclLibrary(Tcl_Interp* interp, SolverSession& session);
 
 }  // namespace fem

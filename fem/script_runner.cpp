@@ -168,22 +168,13 @@ std::string ReadScriptBytes(const std::string& path) {
     return bytes;
 }
 
-// Tcl's library script (init.tcl: unknown, auto_load, package require, clock format ...) is read
-// only when Tcl itself is to evaluate part of the script; the plain solver commands before that
-// need none of it. It defines none of the solver's command names, so reading it after they were
-// registered leaves them as they are.
-void InitialiseLibrary(Tcl_Interp* interp) {
-    // The script must run even where Tcl's library scripts are not installed.
-    if (Tcl_Init(interp) != TCL_OK) Tcl_ResetResult(interp);
-}
-
 // The plain solver commands that open the script run directly; Tcl evaluates the rest as one object,
 // as source does: compiled once, its repeated literal words shared. The rest stands behind as many
 // line ends as came before it, so that Tcl numbers its lines (errors, info frame) as in the whole script.
 int EvaluateText(Tcl_Interp* interp, SolverSession& session, const std::string& script) {
     const DirectRun run = RunDirectCommands(interp, session, script);
     if (run.code != TCL_OK || run.stopped_at == script.size()) return run.code;
-    InitialiseLibrary(interp);
+    ReadTclLibrary(interp, session);
     Tcl_Obj* text = nullptr;
     if (run.stopped_at == 0) {
         text = Tcl_NewStringObj(script.data(), static_cast<int>(script.size()));

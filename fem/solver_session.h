@@ -85,6 +85,7 @@ struct SolverSession {
     bool analysis_failed = false;                // the last analyze returned a negative number
     std::optional<int> exit_code;                // set by the script's "exit"
     std::vector<DirectCommand> direct_commands;  // as registered; wipe keeps them
+    bool tcl_library_read = false;               // see ReadTclLibrary
 };
 
 }  // namespace fem

@@ -31,6 +31,8 @@ public:
     std::string_view Word(std::size_t index) const;
     Tcl_Obj* Object(std::size_t index) const;
     Tcl_Interp* Interp() const { return interp_; }
+    // Whether the words are a plain line's, the command called without Tcl (see direct_script.h).
+    bool Direct() const { return objv_ == nullptr; }
 
     int Integer(std::size_t index, std::string_view what) const;
     double Number(std::size_t index, std::string_view what) const;  // finite only

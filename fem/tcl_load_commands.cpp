@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fem/direct_script.h"
 #include "fem/fem_error.h"
 #include "fem/number_output.h"
 #include "fem/tcl_command.h"
@@ -239,7 +240,7 @@ int PatternCommand(SolverSession& session, const CommandArgs& args) {
     session.model.AddPattern(tag, series, scale);
     session.latest_pattern = tag;
     session.in_pattern_body = true;
-    const int code = Tcl_EvalObjEx(args.Interp(), args.Object(args.Size() - 1), 0);
+    const int code = EvaluateBody(session, args, args.Size() - 1);
     session.in_pattern_body = false;
     return code;
 }
@@ -394,7 +395,7 @@ int RemoveCommand(SolverSession& session, const CommandArgs& args) {
 
 void RegisterLoadCommands(Tcl_Interp* interp, SolverSession& session) {
     Register<TimeSeriesCommand>(interp, session, "timeSeries");
-    Register<PatternCommand>(interp, session, "pattern");
+    RegisterDirect<PatternCommand>(interp, session, "pattern");
     RegisterDirect<LoadCommand>(interp, session, "load");
     RegisterDirect<SpCommand>(interp, session, "sp");
     Register<LoadConstCommand>(interp, session, "loadConst");

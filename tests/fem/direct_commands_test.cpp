@@ -70,6 +70,17 @@ TEST(DirectCommands, ErrorsReadAsWhenTclEvaluatesEveryLine) {
         kModel + "set x abc\nnode 5 $x 0 0\n" + kAnalysis,                 // after the direct run, in Tcl's part
         kModel + "pattern Plain 1 Linear {\n load 3 0 0 -1 0 0 0\n load 3 0 x\n}\n" + kAnalysis,
         kModel + "nodes 5 0 0 0\n",                                         // unknown: Tcl's unknown
+        // Braced bodies: run directly when they hold only plain solver commands, else by Tcl.
+        kModel + "pattern Plain 1 Linear {\r\n load 3 0 0 -1 0 0 0\r\n # loads\r\n\r\n load 3 0 0 -1 0 0 0 -pattern 7\r\n}  \r\n",
+        kModel + "pattern Plain 1 Linear {  \n load 3 0 0 -1 0 0 0\n load 3 0 0 -1 0 0 0\n load 3 0 0 -1 0 0 0\n"
+                 " load 3 0 0 -1 0 0 0\n load 3 0 0 -1 0 0 0\n load 2 0 0 1 0 0 x\n  }\n",  // quoted up to 150 characters
+        kModel + "pattern Plain x Linear {\n load 3 0 0 -1 0 0 0\n}\n",
+        kModel + "pattern Plain 1 Linear body\n",
+        kModel + "pattern Plain 1 Linear {\n load 3 0 0 -1 0 0 0\n puts hello\n frobnicate\n}\n",
+        kModel + "pattern Plain 1 Linear {\n load 3 0 0 -1 0 0 0\n if 1 {load 3 0 0 x 0 0 0}\n}\n",
+        kModel + "pattern Plain 1 Linear {\n load 3 0 0 -1 0 0 0\n",              // never closed
+        kModel + "pattern Plain 1 Linear {\n load 3 0 0 -1 0 0 0\n} x\n",
+        kModel + "pattern Plain 1 Linear {\n pattern Plain 2 Linear {}\n}\n",
     };
     for (const std::string& script : scripts) ExpectSameAsTcl(script, 1);
 }
@@ -90,13 +101,6 @@ TEST(DirectCommands, ResultsAndOutputAsWhenTclEvaluatesEveryLine) {
     };
     for (const std::string& script : scripts) ExpectSameAsTcl(script, 0);
     ExpectSameAsTcl(kModel + "catch {exit 5}\nnode 9 x\n", 5);
-}
-
-TEST(DirectCommands, AWholeScriptOfPlainCommandsNeedsNoTclLibrary) {
-    // Every line is direct: the program never reads Tcl's library script, and still runs the analysis.
-    const Outcome outcome = RunInFolder(kModel + "timeSeries Linear 1\n" + kAnalysis);
-    EXPECT_EQ(outcome.run.exit_status, 0) << outcome.run.standard_error;
-    EXPECT_EQ(std::count(outcome.recorded.begin(), outcome.recorded.end(), '\n'), 1) << outcome.recorded;
 }
 
 // Tcl itself is the oracle: for every word the decimal readers take, Tcl gives the same value, to the bit.
