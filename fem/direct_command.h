@@ -3,6 +3,8 @@
 
 #include <tcl.h>
 
+#include <string_view>
+
 namespace fem {
 
 struct SolverSession;
@@ -15,7 +17,7 @@ using CommandHandler = int (*)(SolverSession&, const CommandArgs&);
 // Tcl state but its result. procedure is what Tcl calls under the name, so a caller can tell that
 // the name still means this command.
 struct DirectCommand {
-    const char* name;
+    std::string_view name;  // a string literal, so also a C string for Tcl
     CommandHandler handler;
     Tcl_ObjCmdProc* procedure;
 };

@@ -2,7 +2,7 @@
 // each of them once only to call the command once; here the line's words go to the command directly.
 #include "fem/direct_script.h"
 
-#include <cstring>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -11,21 +11,30 @@ namespace fem {
 
 namespace {
 
-// The characters Tcl separates words by within a command.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+enum CharacterClass : unsigned char { kOther, kBlank, kPlain };
 
-// Characters Tcl gives no meaning in a word.
-bool IsPlain(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '+' ||
-           c == '-' || c == '_' || c == '/';
+constexpr std::array<CharacterClass, 256> Classes() {
+    std::array<CharacterClass, 256> classes{};
+    // The characters Tcl separates words by within a command.
+    for (const char c : std::string_view(" \t\r\v\f")) classes[static_cast<unsigned char>(c)] = kBlank;
+    // Characters Tcl gives no meaning in a word.
+    for (const char c : std::string_view("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.+-_/")) {
+        classes[static_cast<unsigned char>(c)] = kPlain;
+    }
+    return classes;
 }
+
+constexpr std::array<CharacterClass, 256> kClasses = Classes();
+
+bool IsBlank(char c) { return kClasses[static_cast<unsigned char>(c)] == kBlank; }
+bool IsPlain(char c) { return kClasses[static_cast<unsigned char>(c)] == kPlain; }
 
 // The session's direct commands whose names Tcl still gives to them.
 std::vector<DirectCommand> CommandsInForce(Tcl_Interp* interp, const SolverSession& session) {
     std::vector<DirectCommand> commands;
     for (const DirectCommand& command : session.direct_commands) {
         Tcl_CmdInfo info{};
-        if (Tcl_GetCommandInfo(interp, command.name, &info) == 0) continue;
+        if (Tcl_GetCommandInfo(interp, command.name.data(), &info) == 0) continue;
         if (info.isNativeObjectProc == 0 || info.objProc != command.procedure || info.objClientData != &session) continue;
         commands.push_back(command);
     }
@@ -34,7 +43,7 @@ std::vector<DirectCommand> CommandsInForce(Tcl_Interp* interp, const SolverSessi
 
 const DirectCommand* Find(const std::vector<DirectCommand>& commands, std::string_view name) {
     for (const DirectCommand& command : commands) {
-        if (name.size() == std::strlen(command.name) && name == command.name) return &command;
+        if (name == command.name) return &command;
     }
     return nullptr;
 }

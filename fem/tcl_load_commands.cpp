@@ -1,9 +1,11 @@
 // timeSeries, pattern, load, sp, loadConst, setTime, getLoadFactor and remove (patterns, sp, recorders).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fem/direct_script.h"
@@ -284,9 +286,9 @@ int LoadCommand(SolverSession& session, const CommandArgs& args) {
     const TrailingOptions options = ReadTrailingOptions(args, 2 + kDofsPerNode, usage);
     NodalLoad load;
     load.node = session.model.NodeIndex(args.Integer(1, "node tag"));
-    for (std::size_t d = 0; d < kDofsPerNode; ++d) {
-        load.forces(static_cast<Eigen::Index>(d)) = args.Number(d + 2, "load on DOF " + std::to_string(d + 1));
-    }
+    static constexpr std::array<std::string_view, kDofsPerNode> kWhat{"load on DOF 1", "load on DOF 2", "load on DOF 3",
+                                                                     "load on DOF 4", "load on DOF 5", "load on DOF 6"};
+    for (std::size_t d = 0; d < kDofsPerNode; ++d) load.forces(static_cast<Eigen::Index>(d)) = args.Number(d + 2, kWhat[d]);
     load.constant = options.constant;
     TargetPattern(session, options.pattern, "load").loads.push_back(load);
     return TCL_OK;
