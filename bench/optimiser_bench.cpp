@@ -55,6 +55,8 @@ void BM_ParExactDesign(benchmark::State& state) {
     const Design design = AFrame(model);
     for (auto _ : state) benchmark::DoNotOptimize(model.Evaluate(design).max_disp);
     state.counters["blocks"] = design.Count();
+    state.counters["equations"] = model.LastEquations();
+    state.counters["factor_entries"] = static_cast<double>(model.LastFactorEntries());
 }
 BENCHMARK(BM_ParExactDesign)->Unit(benchmark::kMicrosecond);
 
