@@ -1,5 +1,5 @@
-// Row-by-row LDL^T (Crout): row i's entries become g(i,j) = L(i,j) D(j) by dot products with the
-// finished rows above, then L(i,j) = g(i,j) / D(j) and D(i) = a(i,i) - sum g(i,j) L(i,j).
+// Block-row-by-block-row LDL^T (Crout): block row I becomes G(I,J) = L(I,J) D(J) by products with
+// the finished block rows above, then L(I,J) = G(I,J) D(J)^-1 and D(I) = A(I,I) - sum G(I,J) L(I,J)^T.
 #include "optimiser/skyline_ldlt.h"
 
 #include <algorithm>
@@ -12,8 +12,6 @@ namespace zorvant::par {
 namespace {
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
-using Row = Eigen::Map<Eigen::VectorXd>;
-using ConstRow = Eigen::Map<const Eigen::VectorXd>;
 
 int Degree(const std::array<int, 8>& list) {
     return static_cast<int>(std::count_if(list.begin(), list.end(), [](int n) { return n >= 0; }));
@@ -51,44 +49,62 @@ void SkylineLdlt::Shape(std::vector<int> first) {
     first_ = std::move(first);
     row_start_.assign(first_.size() + 1, 0);
     for (std::size_t i = 0; i < first_.size(); ++i) row_start_[i + 1] = row_start_[i] + static_cast<long>(i) - first_[i] + 1;
-    values_.assign(static_cast<std::size_t>(row_start_.back()), 0.0);
+    values_.assign(static_cast<std::size_t>(9 * row_start_.back()), 0.0);
+    inverse_pivots_.resize(first_.size());
 }
 
 bool SkylineLdlt::Factorise() {
-    const int n = Size();
-    double* values = values_.data();
+    const int n = Nodes();
     for (int i = 0; i < n; ++i) {
         const int fi = first_[At(i)];
-        double* ri = values + row_start_[At(i)] - fi;  // ri[j] is entry (i, j)
+        // G(I,J) = L(I,J) D(J) = A(I,J) - sum over K < J of G(I,K) L(J,K)^T.
         for (int j = fi; j < i; ++j) {
-            const int fj = first_[At(j)];
-            const double* rj = values + row_start_[At(j)] - fj;
-            const int k0 = std::max(fi, fj);
-            if (j > k0) ri[j] -= ConstRow(ri + k0, j - k0).dot(ConstRow(rj + k0, j - k0));
+            Block g = BlockAt(i, j);
+            for (int k = std::max(fi, first_[At(j)]); k < j; ++k) g.noalias() -= BlockAt(i, k) * BlockAt(j, k).transpose();
         }
-        double pivot = ri[i];
+        // L(I,J) = G(I,J) D(J)^-1 and D(I) = A(I,I) - sum of G(I,J) L(I,J)^T.
+        Block d = BlockAt(i, i);
         for (int j = fi; j < i; ++j) {
-            const double g = ri[j];
-            ri[j] = g / values[row_start_[At(j + 1)] - 1];  // D(j) on row j's diagonal
-            pivot -= g * ri[j];
+            Block l = BlockAt(i, j);
+            const Eigen::Matrix3d g = l;
+            l.noalias() = g * inverse_pivots_[At(j)];
+            d.noalias() -= g * l.transpose();
         }
-        if (!(pivot > 0.0)) return false;
-        ri[i] = pivot;
+        // D(I) = M D' M^T with M unit lower, by the 3 x 3 LDL^T whose pivots decide definiteness.
+        const double d0 = d(0, 0);
+        if (!(d0 > 0.0)) return false;
+        const double m10 = d(1, 0) / d0;
+        const double m20 = d(2, 0) / d0;
+        const double d1 = d(1, 1) - m10 * d(1, 0);
+        if (!(d1 > 0.0)) return false;
+        const double m21 = (d(2, 1) - m20 * d(1, 0)) / d1;
+        const double d2 = d(2, 2) - m20 * d(2, 0) - m21 * (d(2, 1) - m20 * d(1, 0));
+        if (!(d2 > 0.0)) return false;
+        Eigen::Matrix3d inverse_m = Eigen::Matrix3d::Identity();  // M^-1
+        inverse_m(1, 0) = -m10;
+        inverse_m(2, 0) = m10 * m21 - m20;
+        inverse_m(2, 1) = -m21;
+        inverse_pivots_[At(i)].noalias() =
+            inverse_m.transpose() * Eigen::Vector3d(1.0 / d0, 1.0 / d1, 1.0 / d2).asDiagonal() * inverse_m;
     }
     return true;
 }
 
 void SkylineLdlt::Solve(Eigen::VectorXd& x) const {
-    const int n = Size();
-    const double* values = values_.data();
+    const int n = Nodes();
+    const auto block = [this](int row, int column) {
+        const auto i = static_cast<std::size_t>(row);
+        return Eigen::Map<const Eigen::Matrix3d>(values_.data() + 9 * (row_start_[i] + column - first_[i]));
+    };
     for (int i = 0; i < n; ++i) {
-        const int fi = first_[At(i)];
-        if (i > fi) x(i) -= ConstRow(values + row_start_[At(i)], i - fi).dot(x.segment(fi, i - fi));
+        Eigen::Vector3d y = x.segment<3>(3 * i);
+        for (int j = first_[At(i)]; j < i; ++j) y.noalias() -= block(i, j) * x.segment<3>(3 * j);
+        x.segment<3>(3 * i) = y;
     }
-    for (int i = 0; i < n; ++i) x(i) /= values[row_start_[At(i + 1)] - 1];
+    for (int i = 0; i < n; ++i) x.segment<3>(3 * i) = inverse_pivots_[At(i)] * x.segment<3>(3 * i);
     for (int i = n - 1; i >= 0; --i) {
-        const int fi = first_[At(i)];
-        if (i > fi) x.segment(fi, i - fi) -= x(i) * ConstRow(values + row_start_[At(i)], i - fi);
+        const Eigen::Vector3d xi = x.segment<3>(3 * i);
+        for (int j = first_[At(i)]; j < i; ++j) x.segment<3>(3 * j).noalias() -= block(i, j).transpose() * xi;
     }
 }
 

@@ -1,7 +1,7 @@
 // LDL^T of a symmetric matrix stored by its envelope: each row from its first entry to the diagonal.
-// The exact analyses solve thin structures (legs and beams a few cells deep) whose equations, in a
-// profile-reducing order, have short rows; for them this dense row kernel with no symbolic phase is
-// several times faster than a supernodal factorisation, whose fronts would hold a few columns each.
+// The exact analyses solve thin structures (legs and beams a few cells deep) whose nodes, in a
+// profile-reducing order, have short rows; for them this kernel with no symbolic phase is several
+// times faster than a supernodal factorisation, whose fronts would hold a few columns each.
 #pragma once
 
 #include <Eigen/Core>
@@ -10,30 +10,36 @@
 
 namespace zorvant::par {
 
+// The matrix is stored by node: 3 x 3 blocks (a node's ux, uz, ry), block row I holding the blocks
+// of columns first[I]..I. It is factorised as L D L^T with identity diagonal blocks in L and 3 x 3
+// blocks in D, so that all the work runs in fixed-size 3 x 3 products.
 class SkylineLdlt {
 public:
-    // A new shape, every entry zero: row i holds columns first[i]..i (first[i] <= i).
+    using Block = Eigen::Map<Eigen::Matrix3d>;
+
+    // A new shape, every entry zero: block row I holds block columns first[I]..I (first[I] <= I).
     void Shape(std::vector<int> first);
-    int Size() const { return static_cast<int>(first_.size()); }
+    int Nodes() const { return static_cast<int>(first_.size()); }
     long Entries() const { return static_cast<long>(values_.size()); }
 
-    // A row of the lower triangle, indexed by column: Row(i)[j] is entry (i, j) for j in
-    // first[i]..i. Filled before Factorise.
-    double* Row(int row) {
+    // Block (I, J) of the lower triangle, J in first[I]..I; the diagonal blocks are full. Filled
+    // before Factorise.
+    Block BlockAt(int row, int column) {
         const auto i = static_cast<std::size_t>(row);
-        return values_.data() + row_start_[i] - first_[i];
+        return Block(values_.data() + 9 * (row_start_[i] + column - first_[i]));
     }
 
     // Factorises in place. Returns false when the matrix is not positive definite (a pivot that is
     // not positive: a part that nothing holds), as a Cholesky factorisation would stop.
     bool Factorise();
-    // Solves in place; only after a successful Factorise.
+    // Solves in place (3 entries per node); only after a successful Factorise.
     void Solve(Eigen::VectorXd& rhs_and_solution) const;
 
 private:
     std::vector<int> first_;
-    std::vector<long> row_start_;  // where row i's entries begin, one past the end last
-    std::vector<double> values_;   // row by row: the matrix, then L (unit diagonal not stored: D there)
+    std::vector<long> row_start_;  // blocks before block row I, the total last
+    std::vector<double> values_;   // block by block, column-major: the matrix, then L (and D on the diagonal)
+    std::vector<Eigen::Matrix3d> inverse_pivots_;  // D_I^-1
 };
 
 // A profile-reducing order (reverse Cuthill-McKee from a pseudo-peripheral node, each part of the

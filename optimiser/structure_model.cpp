@@ -152,29 +152,24 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
             if (first >= 0) first = place_of[At(first / kNodeDofs)] * kNodeDofs;
         }
     }
-    // Each row of a node starts at the earliest of its neighbours and itself.
-    std::vector<int> first_column(At(equations));
+    // Each node's block row starts at the earliest of its neighbours and itself.
+    std::vector<int> first_node(neighbours.size());
     for (std::size_t k = 0; k < neighbours.size(); ++k) {
         int first = place_of[k];
         for (const int m : neighbours[k]) {
             if (m >= 0) first = std::min(first, place_of[At(m)]);
         }
-        for (int d = 0; d < kNodeDofs; ++d) first_column[At(place_of[k] * kNodeDofs + d)] = first * kNodeDofs;
+        first_node[At(place_of[k])] = first;
     }
     last_equations_ = equations;
-    skyline_.Shape(std::move(first_column));
+    skyline_.Shape(std::move(first_node));
     for (const CornerEquations& corners : cells) {
         for (int na = 0; na < 4; ++na) {
             const int ea = corners[At(na)];
-            if (ea < 0) continue;
-            for (int i = 0; i < kNodeDofs; ++i) {
-                double* row = skyline_.Row(ea + i);
-                for (int nb = 0; nb < 4; ++nb) {
-                    const int eb = corners[At(nb)];
-                    if (eb < 0 || eb > ea) continue;
-                    const int last = eb == ea ? i : kNodeDofs - 1;  // the lower triangle only
-                    for (int j = 0; j <= last; ++j) row[eb + j] += cell_(na * kNodeDofs + i, nb * kNodeDofs + j);
-                }
+            for (int nb = 0; nb < 4; ++nb) {
+                const int eb = corners[At(nb)];
+                if (ea < 0 || eb < 0 || eb > ea) continue;
+                skyline_.BlockAt(ea / kNodeDofs, eb / kNodeDofs) += cell_.block<kNodeDofs, kNodeDofs>(na * kNodeDofs, nb * kNodeDofs);
             }
         }
     }
