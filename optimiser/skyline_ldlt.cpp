@@ -12,6 +12,7 @@ namespace zorvant::par {
 namespace {
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
+using ConstBlock = Eigen::Map<const Eigen::Matrix3d>;
 
 int Degree(const std::array<int, 8>& list) {
     return static_cast<int>(std::count_if(list.begin(), list.end(), [](int n) { return n >= 0; }));
@@ -59,8 +60,14 @@ bool SkylineLdlt::Factorise() {
         const int fi = first_[At(i)];
         // G(I,J) = L(I,J) D(J) = A(I,J) - sum over K < J of G(I,K) L(J,K)^T.
         for (int j = fi; j < i; ++j) {
-            Block g = BlockAt(i, j);
-            for (int k = std::max(fi, first_[At(j)]); k < j; ++k) g.noalias() -= BlockAt(i, k) * BlockAt(j, k).transpose();
+            const int k0 = std::max(fi, first_[At(j)]);
+            const double* row_i = BlockAt(i, k0).data();
+            const double* row_j = BlockAt(j, k0).data();
+            Eigen::Matrix3d sum = Eigen::Matrix3d::Zero();  // in registers, not in the stored block
+            for (int k = k0; k < j; ++k, row_i += 9, row_j += 9) {
+                sum.noalias() += ConstBlock(row_i) * ConstBlock(row_j).transpose();
+            }
+            BlockAt(i, j) -= sum;
         }
         // L(I,J) = G(I,J) D(J)^-1 and D(I) = A(I,I) - sum of G(I,J) L(I,J)^T.
         Block d = BlockAt(i, i);
