@@ -61,13 +61,26 @@ void BM_ParExactDesign(benchmark::State& state) {
 }
 BENCHMARK(BM_ParExactDesign)->Unit(benchmark::kMicrosecond);
 
-// Each level's par structure (docs/par/levelN.txt): the sizes the search spends most of its solves on.
+// Each level's par structure (docs/par/levelN.txt), the sizes the search spends most of its solves on,
+// analysed in detail once; then, as the local search judges its moves, each iteration one of its
+// blocks taken out in turn.
 void BM_ParExactParStructure(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     StructureModel model(level);
     const Design design =
         ReadBoardFile(std::string(ZORVANT_SOURCE_DIR) + "/docs/par/level" + std::to_string(level) + ".txt", model.Level());
-    for (auto _ : state) benchmark::DoNotOptimize(model.Evaluate(design).max_disp);
+    std::vector<int> blocks;
+    for (int e = 1; e <= kCells; ++e) {
+        if (design.block[static_cast<std::size_t>(e)] != 0) blocks.push_back(e);
+    }
+    model.Evaluate(design, StructureModel::Detail::Sensitivities);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        Design trial = design;
+        trial.block[static_cast<std::size_t>(blocks[next])] = 0;
+        next = (next + 1) % blocks.size();
+        benchmark::DoNotOptimize(model.Evaluate(trial).max_disp);
+    }
     state.counters["blocks"] = design.Count();
     state.counters["equations"] = model.LastEquations();
     state.counters["factor_entries"] = static_cast<double>(model.LastFactorEntries());

@@ -55,8 +55,35 @@ void SkylineLdlt::Shape(std::vector<int> first) {
 }
 
 bool SkylineLdlt::Factorise() {
+    if (keeps_matrix_) matrix_ = values_;
+    return FactoriseFrom(0);
+}
+
+bool SkylineLdlt::Factorise(const SkylineLdlt& earlier) {
+    if (keeps_matrix_) matrix_ = values_;
+    const int shared = SharedRows(earlier);
+    std::copy_n(earlier.values_.begin(), 9 * row_start_[At(shared)], values_.begin());
+    std::copy_n(earlier.inverse_pivots_.begin(), shared, inverse_pivots_.begin());
+    return FactoriseFrom(shared);
+}
+
+int SkylineLdlt::SharedRows(const SkylineLdlt& earlier) const {
+    if (!earlier.keeps_matrix_) return 0;
+    const int rows = std::min({Nodes(), earlier.Nodes(), earlier.factorised_rows_});
+    int i = 0;
+    // Equal shapes so far give equal places in both value arrays.
+    while (i < rows && first_[At(i)] == earlier.first_[At(i)] &&
+           std::equal(values_.begin() + 9 * row_start_[At(i)], values_.begin() + 9 * row_start_[At(i + 1)],
+                      earlier.matrix_.begin() + 9 * row_start_[At(i)])) {
+        ++i;
+    }
+    return i;
+}
+
+bool SkylineLdlt::FactoriseFrom(int row) {
     const int n = Nodes();
-    for (int i = 0; i < n; ++i) {
+    factorised_rows_ = row;
+    for (int i = row; i < n; ++i) {
         const int fi = first_[At(i)];
         // G(I,J) = L(I,J) D(J) = A(I,J) - sum over K < J of G(I,K) L(J,K)^T.
         for (int j = fi; j < i; ++j) {
@@ -93,6 +120,7 @@ bool SkylineLdlt::Factorise() {
         inverse_m(2, 1) = -m21;
         inverse_pivots_[At(i)].noalias() =
             inverse_m.transpose() * Eigen::Vector3d(1.0 / d0, 1.0 / d1, 1.0 / d2).asDiagonal() * inverse_m;
+        factorised_rows_ = i + 1;
     }
     return true;
 }

@@ -30,8 +30,14 @@ public:
     }
 
     // Factorises in place. Returns false when the matrix is not positive definite (a pivot that is
-    // not positive: a part that nothing holds), as a Cholesky factorisation would stop.
+    // not positive: a part that nothing holds), as a Cholesky factorisation would stop. A keeper
+    // keeps a copy of the matrix, so that later systems can reuse its factor.
     bool Factorise();
+    // The same, with the leading block rows that this matrix shares with an earlier keeper's (same
+    // shape, same values) taken from its factor: a block row of L and D depends on the matrix's rows
+    // up to its own only, so they are the rows a factorisation from scratch would give.
+    bool Factorise(const SkylineLdlt& earlier);
+    void KeepMatrix() { keeps_matrix_ = true; }
     // Solves in place (3 entries per node); only after a successful Factorise.
     void Solve(Eigen::VectorXd& rhs_and_solution) const;
 
@@ -40,6 +46,12 @@ private:
     std::vector<long> row_start_;  // blocks before block row I, the total last
     std::vector<double> values_;   // block by block, column-major: the matrix, then L (and D on the diagonal)
     std::vector<Eigen::Matrix3d> inverse_pivots_;  // D_I^-1
+    bool keeps_matrix_ = false;
+    std::vector<double> matrix_;  // a keeper's matrix, as values_ held it before the factorisation
+    int factorised_rows_ = 0;     // block rows of the factor that are final
+
+    int SharedRows(const SkylineLdlt& earlier) const;
+    bool FactoriseFrom(int row);
 };
 
 // A profile-reducing order (reverse Cuthill-McKee from a pseudo-peripheral node, each part of the

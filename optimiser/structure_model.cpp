@@ -33,6 +33,7 @@ bool IsFree(std::int32_t kind) { return kind == Block || kind == Load; }
 StructureModel::StructureModel(int level) : level_number_(level) {
     if (level < 1 || level > kLevelCount) throw std::invalid_argument("unknown level " + std::to_string(level));
     LoadLevel(level_, level);
+    base_.KeepMatrix();
     section_ = ReadGameSection(level);
     cell_ = CellStiffness(section_);
     level_cell_.assign(kCells + 1, 0);
@@ -109,7 +110,7 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
         solved_nodes.push_back(n);
     }
     // Equations of each node's three DOFs in a row, nodes first in node order, then renumbered in a
-    // profile-reducing order of the structure's own graph.
+    // profile-reducing order.
     std::vector<int> equation(nodes.size(), -1);
     for (std::size_t k = 0; k < solved_nodes.size(); ++k) equation[At(solved_nodes[k])] = static_cast<int>(k) * kNodeDofs;
     const int equations = static_cast<int>(solved_nodes.size()) * kNodeDofs;
@@ -143,7 +144,31 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
             }
         }
     }
-    const std::vector<int> order = ReverseCuthillMcKee(neighbours);
+    // A detailed analysis (or the first) orders the nodes afresh and becomes the base; the designs
+    // after it, most a few cells away, keep its order, a new node right after its earliest
+    // neighbour, so that the leading rows of their matrix are the base's and so is that part of
+    // their factor.
+    const bool rebase = detail != Detail::MaxDispOnly || base_place_.empty();
+    std::vector<int> order;
+    if (rebase) {
+        order = ReverseCuthillMcKee(neighbours);
+    } else {
+        std::vector<std::pair<long, int>> keys;
+        keys.reserve(solved_nodes.size());
+        for (std::size_t k = 0; k < solved_nodes.size(); ++k) {
+            long key = 2L * base_place_[At(solved_nodes[k])];
+            if (key < 0) {
+                key = std::numeric_limits<long>::max();
+                for (const int m : neighbours[k]) {
+                    if (m >= 0 && base_place_[At(solved_nodes[At(m)])] >= 0) key = std::min(key, 2L * base_place_[At(solved_nodes[At(m)])] + 1);
+                }
+            }
+            keys.emplace_back(key, static_cast<int>(k));
+        }
+        std::sort(keys.begin(), keys.end());
+        order.reserve(keys.size());
+        for (const auto& [key, k] : keys) order.push_back(k);
+    }
     std::vector<int> place_of(order.size());
     for (std::size_t place = 0; place < order.size(); ++place) place_of[At(order[place])] = static_cast<int>(place);
     for (const int n : solved_nodes) equation[At(n)] = place_of[At(equation[At(n)] / kNodeDofs)] * kNodeDofs;
@@ -162,23 +187,29 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
         first_node[At(place_of[k])] = first;
     }
     last_equations_ = equations;
-    skyline_.Shape(std::move(first_node));
+    if (rebase) {
+        base_place_.assign(nodes.size(), -1);
+        for (std::size_t place = 0; place < order.size(); ++place) base_place_[At(solved_nodes[At(order[place])])] = static_cast<int>(place);
+    }
+    SkylineLdlt& system = rebase ? base_ : trial_;
+    system.Shape(std::move(first_node));
     for (const CornerEquations& corners : cells) {
         for (int na = 0; na < 4; ++na) {
             const int ea = corners[At(na)];
             for (int nb = 0; nb < 4; ++nb) {
                 const int eb = corners[At(nb)];
                 if (ea < 0 || eb < 0 || eb > ea) continue;
-                skyline_.BlockAt(ea / kNodeDofs, eb / kNodeDofs) += cell_.block<kNodeDofs, kNodeDofs>(na * kNodeDofs, nb * kNodeDofs);
+                system.BlockAt(ea / kNodeDofs, eb / kNodeDofs) += cell_.block<kNodeDofs, kNodeDofs>(na * kNodeDofs, nb * kNodeDofs);
             }
         }
     }
-    if (!skyline_.Factorise()) return result;
+    last_factor_entries_ = system.Entries();
+    if (!(rebase ? system.Factorise() : system.Factorise(base_))) return result;
     Eigen::VectorXd u = Eigen::VectorXd::Zero(equations);
     for (int n = 1; n <= grid_.NodeCount; ++n) {
         if (nodes[At(n)].Kind == Load && equation[At(n)] >= 0) u(equation[At(n)] + 1) = section_.nodal_load;
     }
-    skyline_.Solve(u);
+    system.Solve(u);
     if (!u.allFinite()) return result;
     result.solved = true;
     for (int n = 1; n <= grid_.NodeCount; ++n) {
@@ -203,7 +234,7 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
     Eigen::VectorXd lambda = Eigen::VectorXd::Zero(equations);
     const int max_equation = equation[At(result.max_node)] + 1;
     lambda(max_equation) = u(max_equation) < 0.0 ? -1.0 : 1.0;
-    skyline_.Solve(lambda);
+    system.Solve(lambda);
     // For a present cell the growth of MaxDisp when it goes; for an empty one, with the corners
     // the model has, minus the first-order gain when it comes.
     const auto node_value = [&](const Eigen::VectorXd& v, std::int32_t n, int d) {

@@ -45,7 +45,7 @@ public:
 
     // The size of the last system solved and the entries of its factor, for the benchmarks' figures.
     int LastEquations() const { return last_equations_; }
-    long LastFactorEntries() const { return skyline_.Entries(); }
+    long LastFactorEntries() const { return last_factor_entries_; }
 
     // The grid with the element and node kinds the game derives for the design (no displacements).
     GridModel Kinds(const Design& design) const;
@@ -57,8 +57,13 @@ private:
     CellMatrix cell_;
     std::vector<std::uint8_t> level_cell_;
     GridModel grid_;
-    SkylineLdlt skyline_;
+    // The system of the last detailed analysis, which keeps its matrix, and its order by node; the
+    // system of a design analysed after it.
+    SkylineLdlt base_;
+    std::vector<int> base_place_;
+    SkylineLdlt trial_;
     int last_equations_ = 0;
+    long last_factor_entries_ = 0;
 };
 
 }  // namespace zorvant::par
