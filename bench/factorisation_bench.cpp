@@ -54,8 +54,8 @@ BoardSystem GameBoardSystem(const std::function<bool(int, int)>& paint) {
     std::ostringstream messages;
     fem::RunScriptText(script, messages, [&system](const fem::Model& model) {
         const fem::DofNumbering numbering(model, fem::FindRestingParts(model).node_at_rest);
-        const fem::StiffnessPattern pattern(model, numbering);
-        system.lower = pattern.EmptyMatrix();
+        fem::StiffnessPattern pattern(model, numbering);
+        pattern.TakeEmptyMatrix(system.lower);
         pattern.Assemble(model, system.lower);
         system.node_blocks = pattern.NodeBlocks();
     });

@@ -119,6 +119,9 @@ bool FactorPanel(DenseMap& front, Index begin, Index end, Eigen::Ref<Eigen::Vect
     return FactorPanel(front, middle, end, pivots, scratch);
 }
 
+// Supernodes this narrow pass their Schur complement on column by column.
+constexpr Index kNarrowUpdate = 8;
+
 Index FirstZero(const Eigen::Ref<const Eigen::VectorXd>& pivots) {
     Index k = 0;
     while (k < pivots.size() && pivots(k) != 0.0) ++k;
@@ -217,14 +220,14 @@ void SupernodalLdlt::Analyse(const Matrix& lower, const std::vector<Index>& bloc
         const Index end = first_column_[s + 1];
         row_start_[s] = static_cast<Index>(rows_.size());
         for (Index j = first; j < end; ++j) {
-            rows_.push_back(j);
+            rows_.push_back(static_cast<RowIndex>(j));
             mark[j] = s;
         }
         const auto below = static_cast<Index>(rows_.size());
         const auto add = [&](Index row) {
             if (mark[row] != s) {
                 mark[row] = s;
-                rows_.push_back(row);
+                rows_.push_back(static_cast<RowIndex>(row));
             }
         };
         for (Index j = first; j < end; ++j) {
@@ -281,7 +284,7 @@ bool SupernodalLdlt::Factorise(const Matrix& lower) {
     for (const Index s : postorder_) {
         const Index first = first_column_[s];
         const Index columns = first_column_[s + 1] - first;
-        const Index* rows = rows_.data() + row_start_[s];
+        const RowIndex* rows = rows_.data() + row_start_[s];
         const Index m = row_start_[s + 1] - row_start_[s];
         const Index r = m - columns;
         bool child_blocked = false;
@@ -303,7 +306,7 @@ bool SupernodalLdlt::Factorise(const Matrix& lower) {
         // The children's Schur complements are the top of the stack, the last child's on top.
         for (Index c = child_start_[s + 1] - 1; c >= child_start_[s]; --c) {
             const Index child = children_[c];
-            const Index* child_rows = rows_.data() + row_start_[child + 1] - pending_rows(child);
+            const RowIndex* child_rows = rows_.data() + row_start_[child + 1] - pending_rows(child);
             const Index size = pending_rows(child);
             stack_top -= size * size;
             const ConstDenseMap update(stack.data() + stack_top, size, size);
@@ -327,7 +330,12 @@ bool SupernodalLdlt::Factorise(const Matrix& lower) {
             DenseMap update(stack.data() + stack_top, r, r);
             stack_top += r * r;
             for (Index j = 0; j < r; ++j) update.col(j).tail(r - j) = front.col(columns + j).tail(r - j);
-            update.triangularView<Eigen::Lower>() -= scaled * l21.transpose();
+            if (columns <= kNarrowUpdate) {
+                // A few columns: the blocked product's packing would cost more than the product.
+                for (Index j = 0; j < r; ++j) update.col(j).tail(r - j).noalias() -= l21.bottomRows(r - j) * scaled.row(j).transpose();
+            } else {
+                update.triangularView<Eigen::Lower>() -= scaled * l21.transpose();
+            }
         }
         DenseMap(panels_.get() + panel_start_[s], m, columns) = front.leftCols(columns);
     }
@@ -348,7 +356,7 @@ void SupernodalLdlt::SolveInPlace(Eigen::VectorXd& x) const {
         panel.topRows(columns).triangularView<Eigen::UnitLower>().solveInPlace(own);
         if (r > 0) {
             below.head(r).noalias() = panel.bottomRows(r) * own;
-            const Index* rows = rows_.data() + row_start_[s] + columns;
+            const RowIndex* rows = rows_.data() + row_start_[s] + columns;
             for (Index a = 0; a < r; ++a) x(rows[a]) -= below(a);
         }
     }
@@ -361,7 +369,7 @@ void SupernodalLdlt::SolveInPlace(Eigen::VectorXd& x) const {
         const ConstDenseMap panel(panels_.get() + panel_start_[s], m, columns);
         auto own = x.segment(first, columns);
         if (r > 0) {
-            const Index* rows = rows_.data() + row_start_[s] + columns;
+            const RowIndex* rows = rows_.data() + row_start_[s] + columns;
             for (Index a = 0; a < r; ++a) below(a) = x(rows[a]);
             own.noalias() -= panel.bottomRows(r).transpose() * below.head(r);
         }

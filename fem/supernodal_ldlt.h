@@ -14,6 +14,7 @@ class SupernodalLdlt {
 public:
     using Index = Eigen::Index;
     using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+    using RowIndex = int;  // as the matrix's own
 
     // Elimination tree, supernodes and the structure of L, from the pattern of the lower triangle
     // (diagonal included) of a matrix already in elimination order.
@@ -43,7 +44,7 @@ private:
     Index size_ = 0;
     std::vector<Index> first_column_;   // per supernode, one past the end for the last
     std::vector<Index> row_start_;      // per supernode: where its rows begin in rows_
-    std::vector<Index> rows_;           // its own columns first, then the rows below them, ascending
+    std::vector<RowIndex> rows_;        // its own columns first, then the rows below them, ascending
     std::vector<Index> panel_start_;    // per supernode: where its rows x columns panel begins
     std::vector<Index> child_start_;    // children of each supernode in children_
     std::vector<Index> children_;

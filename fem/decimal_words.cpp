@@ -1,0 +1,69 @@
+// Decimal words without a Tcl object: the script's tags and coordinates are nearly all of this form.
+#include "fem/decimal_words.h"
+
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+
+namespace fem {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<int> DecimalInteger(std::string_view word) {
+    std::size_t i = !word.empty() && word[0] == '-' ? 1 : 0;
+    const std::size_t digits = word.size() - i;
+    if (digits == 0 || digits > 9 || (word[i] == '0' && digits > 1)) return std::nullopt;
+    int value = 0;
+    for (; i < word.size(); ++i) {
+        if (!IsDigit(word[i])) return std::nullopt;
+        value = value * 10 + (word[i] - '0');
+    }
+    return word[0] == '-' ? -value : value;
+}
+
+std::optional<double> DecimalNumber(std::string_view word) {
+    std::size_t i = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+    const std::size_t integer_start = i;
+    while (i < word.size() && IsDigit(word[i])) ++i;
+    const std::size_t integer_digits = i - integer_start;
+    if (integer_digits > 1 && word[integer_start] == '0') return std::nullopt;
+    std::size_t fraction_digits = 0;
+    bool has_point = false;
+    if (i < word.size() && word[i] == '.') {
+        has_point = true;
+        ++i;
+        const std::size_t fraction_start = i;
+        while (i < word.size() && IsDigit(word[i])) ++i;
+        fraction_digits = i - fraction_start;
+    }
+    if (integer_digits + fraction_digits == 0) return std::nullopt;
+    bool has_exponent = false;
+    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+        has_exponent = true;
+        ++i;
+        if (i < word.size() && (word[i] == '-' || word[i] == '+')) ++i;
+        const std::size_t exponent_start = i;
+        while (i < word.size() && IsDigit(word[i])) ++i;
+        if (i == exponent_start) return std::nullopt;
+    }
+    if (i != word.size()) return std::nullopt;
+    if (!has_point && !has_exponent) {
+        // Tcl reads an integer word as an integer and then converts it: "-0" is +0.0, not -0.0.
+        if (integer_digits > 18) return std::nullopt;
+        std::int64_t value = 0;
+        for (std::size_t k = integer_start; k < word.size(); ++k) value = value * 10 + (word[k] - '0');
+        return static_cast<double>(word[0] == '-' ? -value : value);
+    }
+    // from_chars takes no '+' and rounds correctly, as Tcl does.
+    const std::size_t start = word[0] == '+' ? 1 : 0;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(word.data() + start, word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace fem
