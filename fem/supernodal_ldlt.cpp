@@ -203,7 +203,7 @@ void SupernodalLdlt::ChooseSubtrees(const std::vector<Index>& parent) {
         }
     }
     if (total < kParallelWork) return;
-    while (candidates.size() < 4 * kMostThreads) {
+    while (candidates.size() < kMostThreads) {
         const auto heaviest = std::max_element(candidates.begin(), candidates.end(), [&work](Index a, Index b) { return work[a] < work[b]; });
         const Index s = *heaviest;
         if (work[s] < total / (2 * kMostThreads) || child_start_[s] == child_start_[s + 1]) break;
@@ -433,8 +433,7 @@ bool SupernodalLdlt::Factorise(const Matrix& lower) {
 
     // The independent subtrees first, side by side, each thread taking every workers-th one. A
     // subtree leaves only its root's Schur complement on its thread's stack, above those of the
-    // thread's earlier subtrees. A thread allocates and first touches its own storage; the caller's
-    // serves the rest of the tree too.
+    // thread's earlier subtrees. The caller's storage serves the rest of the tree too.
     const std::size_t subtrees = threads_ > 1 ? subtrees_.size() : 0;
     const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(threads_), std::max<std::size_t>(subtrees, 1));
     const Stretch& rest_needs = subtrees > 0 ? top_ : whole_;
@@ -442,20 +441,25 @@ bool SupernodalLdlt::Factorise(const Matrix& lower) {
     std::vector<std::unique_ptr<Workspace>> work(workers);
     std::vector<std::unique_ptr<UpdateStack>> stacks(workers);
     std::vector<std::exception_ptr> failure(workers);
+    // All storage is allocated here, on the calling thread: from the process's one heap, whatever
+    // the threads' own allocators would do.
+    for (std::size_t worker = 0; worker < workers; ++worker) {
+        Stretch needs = worker == 0 ? rest_needs : Stretch{};
+        Index stack_size = 0;
+        Index below = 0;
+        for (std::size_t t = worker; t < subtrees; t += workers) {
+            needs.widest_front = std::max(needs.widest_front, subtrees_[t].widest_front);
+            needs.largest_panel = std::max(needs.largest_panel, subtrees_[t].largest_panel);
+            stack_size = std::max(stack_size, below + subtrees_[t].stack_size);
+            const Index root = postorder_[subtrees_[t].end - 1];
+            below += PendingRows(root) * PendingRows(root);
+        }
+        work[worker] = std::make_unique<Workspace>(needs.widest_front, needs.largest_panel, size_);
+        stacks[worker] = std::make_unique<UpdateStack>(stack_size);
+    }
+    UpdateStack stack(rest_needs.stack_size);
     const auto run = [&](std::size_t worker) {
         try {
-            Stretch needs = worker == 0 ? rest_needs : Stretch{};
-            Index stack_size = 0;
-            Index below = 0;
-            for (std::size_t t = worker; t < subtrees; t += workers) {
-                needs.widest_front = std::max(needs.widest_front, subtrees_[t].widest_front);
-                needs.largest_panel = std::max(needs.largest_panel, subtrees_[t].largest_panel);
-                stack_size = std::max(stack_size, below + subtrees_[t].stack_size);
-                const Index root = postorder_[subtrees_[t].end - 1];
-                below += PendingRows(root) * PendingRows(root);
-            }
-            work[worker] = std::make_unique<Workspace>(needs.widest_front, needs.largest_panel, size_);
-            stacks[worker] = std::make_unique<UpdateStack>(stack_size);
             for (std::size_t t = worker; t < subtrees; t += workers) {
                 root_at[t] = stacks[worker]->top;
                 for (Index i = subtrees_[t].begin; i < subtrees_[t].end; ++i) Eliminate(postorder_[i], lower, *work[worker], *stacks[worker], blocked);
@@ -481,7 +485,6 @@ bool SupernodalLdlt::Factorise(const Matrix& lower) {
 
     // The rest in postorder, each subtree's root's Schur complement pushed where it would have been.
     Workspace& rest = *work[0];
-    UpdateStack stack(rest_needs.stack_size);
     for (std::size_t w = 1; w < workers; ++w) rest.first_zero = std::min(rest.first_zero, work[w]->first_zero);
     std::size_t next = 0;
     for (Index i = 0; i < supernodes; ++i) {
