@@ -178,8 +178,9 @@ SupernodalLdlt::Stretch SupernodalLdlt::Measure(Index begin, Index end) const {
 }
 
 // A large factorisation is shared out: the heaviest subtree is replaced by its children until there
-// are a few for each thread or the heaviest is light; those that still carry a fair share of the
-// work become the subtrees eliminated side by side.
+// is one for each of the most threads or the heaviest is light (nested dissection's halves and
+// quarters, on a board); those that still carry a fair share of the work become the subtrees
+// eliminated side by side.
 void SupernodalLdlt::ChooseSubtrees(const std::vector<Index>& parent) {
     subtrees_.clear();
     const auto supernodes = static_cast<Index>(postorder_.size());
