@@ -1,12 +1,13 @@
 // zorvant-par's costs: one in-process solve of a fully painted board (the continuous methods' model,
 // refactorised numerically with the symbolic analysis kept), one exact analysis of a par-sized
-// design, one SIMP iteration and one pruning step of the local search; and the verification of a
+// design and of each level's par structure, one SIMP iteration and one pruning step of the local search; and the verification of a
 // design through the game's pipeline with the real opensees.exe, as --check and every result take it.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "optimiser/board_file.h"
 #include "optimiser/density_model.h"
 #include "optimiser/game_check.h"
 #include "optimiser/local_search.h"
@@ -55,8 +56,36 @@ void BM_ParExactDesign(benchmark::State& state) {
     const Design design = AFrame(model);
     for (auto _ : state) benchmark::DoNotOptimize(model.Evaluate(design).max_disp);
     state.counters["blocks"] = design.Count();
+    state.counters["equations"] = model.LastEquations();
+    state.counters["factor_entries"] = static_cast<double>(model.LastFactorEntries());
 }
 BENCHMARK(BM_ParExactDesign)->Unit(benchmark::kMicrosecond);
+
+// Each level's par structure (docs/par/levelN.txt), the sizes the search spends most of its solves on,
+// analysed in detail once; then, as the local search judges its moves, each iteration one of its
+// blocks taken out in turn.
+void BM_ParExactParStructure(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    StructureModel model(level);
+    const Design design =
+        ReadBoardFile(std::string(ZORVANT_SOURCE_DIR) + "/docs/par/level" + std::to_string(level) + ".txt", model.Level());
+    std::vector<int> blocks;
+    for (int e = 1; e <= kCells; ++e) {
+        if (design.block[static_cast<std::size_t>(e)] != 0) blocks.push_back(e);
+    }
+    model.Evaluate(design, StructureModel::Detail::Sensitivities);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        Design trial = design;
+        trial.block[static_cast<std::size_t>(blocks[next])] = 0;
+        next = (next + 1) % blocks.size();
+        benchmark::DoNotOptimize(model.Evaluate(trial).max_disp);
+    }
+    state.counters["blocks"] = design.Count();
+    state.counters["equations"] = model.LastEquations();
+    state.counters["factor_entries"] = static_cast<double>(model.LastFactorEntries());
+}
+BENCHMARK(BM_ParExactParStructure)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 
 void BM_ParSimpIteration(benchmark::State& state) {
     StructureModel model(3);

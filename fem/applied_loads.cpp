@@ -26,9 +26,10 @@ StepTargets TargetsAt(const Model& model, double time) {
 
 Eigen::VectorXd InternalForces(const Model& model, const Eigen::VectorXd& displacements) {
     Eigen::VectorXd forces = Eigen::VectorXd::Zero(displacements.size());
+    Eigen::VectorXd local;  // one buffer for every element's displacements
     for (const auto& element : model.Elements()) {
         const auto nodes = element->Nodes();
-        Eigen::VectorXd local(static_cast<Eigen::Index>(nodes.size() * kDofsPerNode));
+        local.resize(static_cast<Eigen::Index>(nodes.size() * kDofsPerNode));
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             local.segment<kDofsPerNode>(static_cast<Eigen::Index>(i * kDofsPerNode)) =
                 displacements.segment<kDofsPerNode>(static_cast<Eigen::Index>(nodes[i] * kDofsPerNode));

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fem/process_heap.h"
 #include "fem/script_runner.h"
 #include "fem/version.h"
 
@@ -59,6 +60,7 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    fem::PrepareProcessHeap();
     fem::InitialiseTcl(argc > 0 ? argv[0] : "opensees.exe");
     const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (!words.empty() && (words[0] == "--help" || words[0] == "-h")) {

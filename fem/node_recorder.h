@@ -44,7 +44,6 @@ public:
     explicit NodeRecorder(NodeRecorderSettings settings);
 
     const std::string& FileName() const { return file_.FileName(); }
-    bool WritesTo(const std::string& file_name) const { return file_.WritesTo(file_name); }
     const RecorderFile& File() const override { return file_; }
     bool ComputesReactions() const override { return settings_.response == NodeResponse::Reaction; }
 

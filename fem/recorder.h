@@ -21,6 +21,16 @@ struct RecorderFileSettings {
     int precision = 6;
 };
 
+// Where a file name leads at this moment: its absolute, lexically normal path ("./a.out" is "a.out")
+// and, when the file exists, its device and inode (a link leads to the file it names).
+struct FileIdentity {
+    std::filesystem::path location;
+    dev_t device = 0;
+    ino_t inode = 0;  // 0 when the file does not exist
+
+    static FileIdentity Of(const std::string& file_name);
+};
+
 // A recorder's output file. Lines are numbers separated by one blank (or comma), no separator at the
 // end, each line ended by LF and flushed at once.
 class RecorderFile {
@@ -29,9 +39,8 @@ public:
     explicit RecorderFile(RecorderFileSettings settings);
 
     const std::string& FileName() const { return settings_.file; }
-    // True when a file named so now would be this file: the same absolute, lexically normal path
-    // ("./a.out" is "a.out"), or an existing name for the same file (a link).
-    bool WritesTo(const std::string& file_name) const;
+    // True when a file named so now would be this file: the same location, or the same existing file.
+    bool WritesTo(const FileIdentity& file) const;
 
     // The line of these numbers, without its LF.
     std::string Line(const std::vector<double>& values) const;
@@ -46,9 +55,7 @@ private:
     void Write(const std::string& text, const char* mode);
 
     RecorderFileSettings settings_;
-    std::filesystem::path location_;  // absolute and lexically normal, fixed when the file was created
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
+    FileIdentity identity_;  // taken once, when the file was created
     std::unique_ptr<std::FILE, FileCloser> file_;  // empty between lines with close_on_write
 };
 

@@ -22,8 +22,18 @@ std::filesystem::path Location(const std::string& file_name) {
 
 }  // namespace
 
-RecorderFile::RecorderFile(RecorderFileSettings settings)
-    : settings_(std::move(settings)), location_(Location(settings_.file)) {
+FileIdentity FileIdentity::Of(const std::string& file_name) {
+    FileIdentity identity{Location(file_name)};
+    struct stat status {};
+    if (::stat(file_name.c_str(), &status) == 0) {
+        identity.device = status.st_dev;
+        identity.inode = status.st_ino;
+    }
+    return identity;
+}
+
+RecorderFile::RecorderFile(RecorderFileSettings settings) : settings_(std::move(settings)) {
+    identity_.location = Location(settings_.file);
     file_.reset(std::fopen(settings_.file.c_str(), "wb"));
     if (!file_) {
         const int error = errno;
@@ -31,16 +41,15 @@ RecorderFile::RecorderFile(RecorderFileSettings settings)
     }
     struct stat status {};
     if (::fstat(::fileno(file_.get()), &status) == 0) {
-        device_ = status.st_dev;
-        inode_ = status.st_ino;
+        identity_.device = status.st_dev;
+        identity_.inode = status.st_ino;
     }
     if (settings_.close_on_write) file_.reset();
 }
 
-bool RecorderFile::WritesTo(const std::string& file_name) const {
-    if (Location(file_name) == location_) return true;
-    struct stat status {};
-    return inode_ != 0 && ::stat(file_name.c_str(), &status) == 0 && status.st_dev == device_ && status.st_ino == inode_;
+bool RecorderFile::WritesTo(const FileIdentity& file) const {
+    if (file.location == identity_.location) return true;
+    return identity_.inode != 0 && file.inode != 0 && file.device == identity_.device && file.inode == identity_.inode;
 }
 
 std::string RecorderFile::Line(const std::vector<double>& values) const {

@@ -4,6 +4,7 @@
 #include <tcl.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +19,9 @@
 #include <mutex>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
+#include "fem/direct_script.h"
 #include "fem/fem_error.h"
 #include "fem/solver_session.h"
 #include "fem/tcl_command.h"
@@ -83,16 +86,16 @@ std::vector<std::string> CommandNames(Tcl_Interp* interp) {
     return names;
 }
 
-int Run(const std::string& script_name, const std::function<int(Tcl_Interp*)>& evaluate, std::ostream& messages,
+using Evaluation = std::function<int(Tcl_Interp*, SolverSession&)>;
+
+int Run(const std::string& script_name, const Evaluation& evaluate, std::ostream& messages,
         const std::function<void(const Model&)>& inspect = {}) {
     InterpPtr interp(Tcl_CreateInterp());
-    // The script must run even where Tcl's library scripts are not installed.
-    if (Tcl_Init(interp.get()) != TCL_OK) Tcl_ResetResult(interp.get());
     SolverSession session(messages);
     RegisterSolverCommands(interp.get(), session);
     RegisterRefusedCommands(interp.get());
 
-    const int code = evaluate(interp.get());
+    const int code = evaluate(interp.get(), session);
     std::ostream& report = session.messages;
     int status = kExitSuccess;
     if (session.exit_code) {
@@ -147,6 +150,11 @@ std::string ReadScriptBytes(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw FemError("couldn't read file \"" + path + "\": " + std::strerror(errno));
     std::string bytes;
+    // The whole file in one block when its size is known, instead of a string grown by doubling.
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_size > 0 && static_cast<std::size_t>(status.st_size) <= kLargestScript) {
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
+    }
     std::array<char, 65536> buffer{};
     for (;;) {
         const ssize_t count = ::read(fd, buffer.data(), buffer.size());
@@ -167,27 +175,52 @@ std::string ReadScriptBytes(const std::string& path) {
     return bytes;
 }
 
-// Evaluated as one object, as source does: Tcl compiles it once and shares its repeated literal words,
-// which takes a tenth less time than parsing command by command on the game's script.
-int EvaluateText(Tcl_Interp* interp, const std::string& script) {
-    Tcl_Obj* text = Tcl_NewStringObj(script.data(), static_cast<int>(script.size()));
+// The plain solver commands that open the script run directly; Tcl evaluates the rest as one object,
+// as source does: compiled once, its repeated literal words shared. The rest stands behind as many
+// line ends as came before it, so that Tcl numbers its lines (errors, info frame) as in the whole script.
+int EvaluateText(Tcl_Interp* interp, SolverSession& session, const std::string& script) {
+    const DirectRun run = RunDirectCommands(interp, session, script);
+    if (run.code != TCL_OK || run.stopped_at == script.size()) return run.code;
+    ReadTclLibrary(interp, session);
+    Tcl_Obj* text = nullptr;
+    if (run.stopped_at == 0) {
+        text = Tcl_NewStringObj(script.data(), static_cast<int>(script.size()));
+    } else {
+        const auto lines_before = static_cast<std::size_t>(std::count(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(run.stopped_at), '\n'));
+        std::string rest(lines_before, '\n');
+        rest.append(script, run.stopped_at);
+        text = Tcl_NewStringObj(rest.data(), static_cast<int>(rest.size()));
+    }
     Tcl_IncrRefCount(text);
     const int code = Tcl_EvalObjEx(interp, text, TCL_EVAL_GLOBAL);
     Tcl_DecrRefCount(text);
     return code;
 }
 
+// Text that every system encoding Tcl may be given reads as itself: ASCII without NUL (which Tcl
+// would turn into two bytes).
+bool IsAsciiForTcl(const std::string& text) {
+    const char* encoding = Tcl_GetEncodingName(nullptr);
+    const bool ascii_compatible = std::strcmp(encoding, "utf-8") == 0 || std::strcmp(encoding, "iso8859-1") == 0 ||
+                                  std::strcmp(encoding, "ascii") == 0 || std::strncmp(encoding, "cp125", 5) == 0 ||
+                                  std::strncmp(encoding, "iso8859-", 8) == 0;
+    return ascii_compatible && std::all_of(text.begin(), text.end(), [](char c) { const auto byte = static_cast<unsigned char>(c); return byte >= 0x01 && byte <= 0x7f; });
+}
+
 // As Tcl's source does: the text in the system encoding up to a ^Z, "info script" naming the file,
 // and the file and line added to the error trace.
-int EvaluateScriptBytes(Tcl_Interp* interp, const std::string& path, const std::string& bytes) {
-    const auto to_utf = [](const std::string& text) {
+int EvaluateScriptBytes(Tcl_Interp* interp, SolverSession& session, const std::string& path, std::string bytes) {
+    const auto to_utf = [](std::string text) {
+        if (IsAsciiForTcl(text)) return text;
         Tcl_DString converted;
         Tcl_ExternalToUtfDString(nullptr, text.data(), static_cast<int>(text.size()), &converted);
         std::string utf(Tcl_DStringValue(&converted), static_cast<std::size_t>(Tcl_DStringLength(&converted)));
         Tcl_DStringFree(&converted);
         return utf;
     };
-    const std::string script = to_utf(bytes.substr(0, bytes.find('\x1a')));
+    const std::size_t end_of_file = bytes.find('\x1a');
+    if (end_of_file != std::string::npos) bytes.resize(end_of_file);
+    const std::string script = to_utf(std::move(bytes));
     const std::string name = to_utf(path);
     std::array<Tcl_Obj*, 3> info{Tcl_NewStringObj("info", -1), Tcl_NewStringObj("script", -1),
                                  Tcl_NewStringObj(name.data(), static_cast<int>(name.size()))};
@@ -195,7 +228,7 @@ int EvaluateScriptBytes(Tcl_Interp* interp, const std::string& path, const std::
     Tcl_EvalObjv(interp, static_cast<int>(info.size()), info.data(), TCL_EVAL_GLOBAL);
     for (Tcl_Obj* word : info) Tcl_DecrRefCount(word);
     Tcl_ResetResult(interp);
-    const int code = EvaluateText(interp, script);
+    const int code = EvaluateText(interp, session, script);
     if (code == TCL_ERROR) {
         Tcl_AppendObjToErrorInfo(interp, Tcl_ObjPrintf("\n    (file \"%s\" line %d)", name.c_str(), Tcl_GetErrorLine(interp)));
     }
@@ -241,7 +274,7 @@ int RunScriptFile(const std::string& path, const std::vector<std::string>& argum
         return kExitScriptError;
     }
     return Run("\"" + path + "\"",
-               [&](Tcl_Interp* interp) {
+               [&](Tcl_Interp* interp, SolverSession& session) {
                    Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
                    for (const std::string& argument : arguments) {
                        Tcl_ListObjAppendElement(nullptr, list, Tcl_NewStringObj(argument.data(), static_cast<int>(argument.size())));
@@ -249,7 +282,7 @@ int RunScriptFile(const std::string& path, const std::vector<std::string>& argum
                    Tcl_SetVar2Ex(interp, "argv0", nullptr, Tcl_NewStringObj(path.data(), static_cast<int>(path.size())), TCL_GLOBAL_ONLY);
                    Tcl_SetVar2Ex(interp, "argv", nullptr, list, TCL_GLOBAL_ONLY);
                    Tcl_SetVar2Ex(interp, "argc", nullptr, Tcl_NewIntObj(static_cast<int>(arguments.size())), TCL_GLOBAL_ONLY);
-                   return EvaluateScriptBytes(interp, resolved, bytes);
+                   return EvaluateScriptBytes(interp, session, resolved, std::move(bytes));
                },
                messages);
 }
@@ -262,7 +295,7 @@ int RunScriptText(const std::string& script, std::ostream& messages, const std::
         return kExitScriptError;
     }
     return Run("the script",
-               [&script](Tcl_Interp* interp) { return EvaluateText(interp, script); },
+               [&script](Tcl_Interp* interp, SolverSession& session) { return EvaluateText(interp, session, script); },
                messages, inspect);
 }
 

@@ -261,7 +261,12 @@ Eigen::VectorXd ShellMITC4::ResistingForce(const Eigen::VectorXd& displacements)
         deformation.segment<3>(kDofsPerNode * i) -= rotation.cross(arms_[static_cast<std::size_t>(i)]);
         deformation.segment<3>(kDofsPerNode * i + 3) -= rotation;
     }
-    return *stiffness_ * deformation;
+    // K times the deformation column by column, from zero: each row's sum runs over the columns in
+    // order, as in Eigen's matrix-vector kernel, so the result is the same to the bit, without that
+    // kernel's general set-up.
+    Eigen::Matrix<double, 24, 1> forces = Eigen::Matrix<double, 24, 1>::Zero();
+    for (Eigen::Index j = 0; j < 24; ++j) forces += stiffness_->col(j) * deformation(j);
+    return forces;
 }
 
 }  // namespace fem

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fem/analysis_options.h"
+#include "fem/direct_command.h"
 #include "fem/eigen_analysis.h"
 #include "fem/message_log.h"
 #include "fem/model.h"
@@ -83,6 +84,8 @@ struct SolverSession {
     TestHistory last_test;                       // the convergence test's values in the last step
     bool analysis_failed = false;                // the last analyze returned a negative number
     std::optional<int> exit_code;                // set by the script's "exit"
+    std::vector<DirectCommand> direct_commands;  // as registered; wipe keeps them
+    bool tcl_library_read = false;               // see ReadTclLibrary
 };
 
 }  // namespace fem

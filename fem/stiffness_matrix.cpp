@@ -24,7 +24,9 @@ bool AllFinite(const SparseMatrix& matrix) {
 }  // namespace
 
 FactorisedStiffness::FactorisedStiffness(const Model& model, const DofNumbering& numbering)
-    : numbering_(numbering), pattern_(model, numbering), lower_(pattern_.EmptyMatrix()) {}
+    : numbering_(numbering), pattern_(model, numbering) {
+    pattern_.TakeEmptyMatrix(lower_);
+}
 
 Eigen::VectorXd FactorisedStiffness::Solve(const Eigen::VectorXd& rhs) const {
     Eigen::VectorXd permuted(rhs.size());

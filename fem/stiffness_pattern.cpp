@@ -2,10 +2,19 @@
 // and assembly column by column straight into that pattern.
 #include "fem/stiffness_pattern.h"
 
-#include <Eigen/OrderingMethods>
 #include <algorithm>
 
+#include "fem/elimination_work.h"
+#include "fem/nested_dissection.h"
+
 namespace fem {
+
+namespace {
+
+// Graphs of fewer nodes are ordered both ways whatever their shape: minimum degree costs little there.
+constexpr int kWideGraph = 1000;
+
+}  // namespace
 
 StiffnessPattern::StiffnessPattern(const Model& model, const DofNumbering& numbering)
     : place_of_dof_(model.Nodes().size() * kDofsPerNode, -1) {
@@ -71,34 +80,35 @@ StiffnessPattern::StiffnessPattern(const Model& model, const DofNumbering& numbe
         }
     }
 
-    // Minimum degree on the lower triangle of the node graph, diagonal included.
-    Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> node_order;  // place -> group
+    // Minimum degree suits small and long thin models, nested dissection wide ones such as the
+    // game's boards: where both could win, the order that leaves less work is kept. A large graph
+    // whose widest cut is at least half the square root of its size is wide.
+    std::vector<int> node_order;  // place -> group
     {
-        std::vector<Eigen::Triplet<double, int>> links;
-        links.reserve(static_cast<std::size_t>(groups) + neighbours.size() / 2);
-        for (int g = 0; g < groups; ++g) {
-            links.emplace_back(g, g, 1.0);
-            for (int p = neighbour_start[static_cast<std::size_t>(g)]; p < neighbour_start[static_cast<std::size_t>(g) + 1]; ++p) {
-                if (neighbours[static_cast<std::size_t>(p)] > g) links.emplace_back(neighbours[static_cast<std::size_t>(p)], g, 1.0);
+        Dissection dissection = NestedDissectionOrder(neighbour_start, neighbours);
+        const std::size_t cut = dissection.widest_cut;
+        const bool wide = groups >= kWideGraph && 4 * cut * cut >= static_cast<std::size_t>(groups);
+        node_order = std::move(dissection.order);
+        if (!wide) {
+            std::vector<int> size(static_cast<std::size_t>(groups));
+            for (int g = 0; g < groups; ++g) size[static_cast<std::size_t>(g)] = first_equation[static_cast<std::size_t>(g) + 1] - first_equation[static_cast<std::size_t>(g)];
+            std::vector<int> minimum_degree = MinimumDegreeOrder(neighbour_start, neighbours);
+            if (EliminationWork(neighbour_start, neighbours, size, minimum_degree) <= EliminationWork(neighbour_start, neighbours, size, node_order)) {
+                node_order = std::move(minimum_degree);
             }
         }
-        SparseMatrix node_graph(groups, groups);
-        node_graph.setFromTriplets(links.begin(), links.end());
-        Eigen::AMDOrdering<int>()(node_graph, node_order);
     }
 
-    // Each group's equations take consecutive places, groups in the minimum-degree order.
+    // Each group's equations take consecutive places, groups in elimination order.
     place_of_equation_.assign(static_cast<std::size_t>(equations), 0);
     equation_at_place_.assign(static_cast<std::size_t>(equations), 0);
     dof_at_place_.assign(static_cast<std::size_t>(equations), 0);
-    std::vector<int> first_place(static_cast<std::size_t>(groups), 0);
     node_in_order_.resize(static_cast<std::size_t>(groups));
     first_place_in_order_.assign(1, 0);
     int place = 0;
     for (int i = 0; i < groups; ++i) {
-        const int g = node_order.indices()(i);
+        const int g = node_order[static_cast<std::size_t>(i)];
         node_in_order_[static_cast<std::size_t>(i)] = node_of_group[static_cast<std::size_t>(g)];
-        first_place[static_cast<std::size_t>(g)] = place;
         for (int e = first_equation[static_cast<std::size_t>(g)]; e < first_equation[static_cast<std::size_t>(g) + 1]; ++e) {
             const DofRef owner = numbering.Owner(e);
             place_of_equation_[static_cast<std::size_t>(e)] = place;
@@ -111,54 +121,65 @@ StiffnessPattern::StiffnessPattern(const Model& model, const DofNumbering& numbe
     }
 
     // Column c of the lower triangle: the rest of its own node's places, then every later
-    // neighbour's places, in ascending order.
-    column_start_.assign(1, 0);
+    // neighbour's places, in ascending order. Counted first, then written straight into the matrix.
+    std::vector<int> position(static_cast<std::size_t>(groups), 0);  // group -> its place in node_order
+    for (int i = 0; i < groups; ++i) position[static_cast<std::size_t>(node_order[static_cast<std::size_t>(i)])] = i;
+    std::vector<int> later_start{0};  // later neighbours of each node, by their positions in node_order
     std::vector<int> later;
     for (int i = 0; i < groups; ++i) {
-        const int g = node_order.indices()(i);
-        const int own_first = first_place[static_cast<std::size_t>(g)];
-        const int own_end = own_first + first_equation[static_cast<std::size_t>(g) + 1] - first_equation[static_cast<std::size_t>(g)];
-        later.clear();
+        const int g = node_order[static_cast<std::size_t>(i)];
+        const auto begin = static_cast<std::ptrdiff_t>(later.size());
         for (int p = neighbour_start[static_cast<std::size_t>(g)]; p < neighbour_start[static_cast<std::size_t>(g) + 1]; ++p) {
-            const int h = neighbours[static_cast<std::size_t>(p)];
-            if (first_place[static_cast<std::size_t>(h)] > own_first) later.push_back(h);
+            const int j = position[static_cast<std::size_t>(neighbours[static_cast<std::size_t>(p)])];
+            if (j > i) later.push_back(j);
         }
-        std::sort(later.begin(), later.end(), [&first_place](int a, int b) {
-            return first_place[static_cast<std::size_t>(a)] < first_place[static_cast<std::size_t>(b)];
-        });
-        for (int c = own_first; c < own_end; ++c) {
-            for (int r = c; r < own_end; ++r) row_places_.push_back(r);
-            for (const int h : later) {
-                const int h_first = first_place[static_cast<std::size_t>(h)];
-                const int h_end = h_first + first_equation[static_cast<std::size_t>(h) + 1] - first_equation[static_cast<std::size_t>(h)];
-                for (int r = h_first; r < h_end; ++r) row_places_.push_back(r);
+        std::sort(later.begin() + begin, later.end());
+        later_start.push_back(static_cast<int>(later.size()));
+    }
+    const auto place_begin = [this](int j) { return first_place_in_order_[static_cast<std::size_t>(j)]; };
+    const auto place_end = [this](int j) { return first_place_in_order_[static_cast<std::size_t>(j) + 1]; };
+    const auto size = static_cast<Eigen::Index>(equations);
+    empty_.resize(size, size);
+    int* column_start = empty_.outerIndexPtr();
+    column_start[0] = 0;
+    for (int i = 0; i < groups; ++i) {
+        int below = 0;
+        for (int p = later_start[static_cast<std::size_t>(i)]; p < later_start[static_cast<std::size_t>(i) + 1]; ++p) {
+            below += place_end(later[static_cast<std::size_t>(p)]) - place_begin(later[static_cast<std::size_t>(p)]);
+        }
+        const int own_end = first_place_in_order_[static_cast<std::size_t>(i) + 1];
+        for (int c = first_place_in_order_[static_cast<std::size_t>(i)]; c < own_end; ++c) column_start[c + 1] = column_start[c] + own_end - c + below;
+    }
+    empty_.resizeNonZeros(column_start[equations]);
+    int* rows = empty_.innerIndexPtr();
+    for (int i = 0; i < groups; ++i) {
+        const int own_end = first_place_in_order_[static_cast<std::size_t>(i) + 1];
+        for (int c = first_place_in_order_[static_cast<std::size_t>(i)]; c < own_end; ++c) {
+            for (int r = c; r < own_end; ++r) *rows++ = r;
+            for (int p = later_start[static_cast<std::size_t>(i)]; p < later_start[static_cast<std::size_t>(i) + 1]; ++p) {
+                const int j = later[static_cast<std::size_t>(p)];
+                for (int r = place_begin(j); r < place_end(j); ++r) *rows++ = r;
             }
-            column_start_.push_back(static_cast<int>(row_places_.size()));
         }
     }
+    std::fill(empty_.valuePtr(), empty_.valuePtr() + empty_.nonZeros(), 0.0);
 }
 
-SparseMatrix StiffnessPattern::EmptyMatrix() const {
-    const auto size = static_cast<Eigen::Index>(equation_at_place_.size());
-    SparseMatrix lower(size, size);
-    lower.resizeNonZeros(static_cast<Eigen::Index>(row_places_.size()));
-    std::copy(column_start_.begin(), column_start_.end(), lower.outerIndexPtr());
-    std::copy(row_places_.begin(), row_places_.end(), lower.innerIndexPtr());
-    std::fill(lower.valuePtr(), lower.valuePtr() + row_places_.size(), 0.0);
-    return lower;
+void StiffnessPattern::TakeEmptyMatrix(SparseMatrix& lower) {
+    lower.swap(empty_);  // Eigen's sparse matrix has no move constructor: a swap, not a copy
 }
 
 void StiffnessPattern::Assemble(const Model& model, SparseMatrix& lower) const {
     double* values = lower.valuePtr();
-    std::fill(values, values + row_places_.size(), 0.0);
+    const int* column_start = lower.outerIndexPtr();
+    const int* row_places = lower.innerIndexPtr();
+    std::fill(values, values + lower.nonZeros(), 0.0);
     const auto& elements = model.Elements();
     std::vector<int> position(equation_at_place_.size(), 0);  // place -> entry of the current column
     for (std::size_t i = 0; i < node_in_order_.size(); ++i) {
         const std::size_t node = node_in_order_[i];
         for (int c = first_place_in_order_[i]; c < first_place_in_order_[i + 1]; ++c) {
-            for (int p = column_start_[static_cast<std::size_t>(c)]; p < column_start_[static_cast<std::size_t>(c) + 1]; ++p) {
-                position[static_cast<std::size_t>(row_places_[static_cast<std::size_t>(p)])] = p;
-            }
+            for (int p = column_start[c]; p < column_start[c + 1]; ++p) position[static_cast<std::size_t>(row_places[p])] = p;
             const int dof = dof_at_place_[static_cast<std::size_t>(c)];
             for (int q = element_start_[node]; q < element_start_[node + 1]; ++q) {
                 const Element& element = *elements[static_cast<std::size_t>(node_elements_[static_cast<std::size_t>(q)])];

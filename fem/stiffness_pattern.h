@@ -14,14 +14,15 @@ using SparseMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 
 class StiffnessPattern {
 public:
-    // Elimination order: approximate minimum degree on the graph of the nodes (whose DOFs stay
-    // together), which is a third the size of the DOF graph and orders as well.
+    // Elimination order on the graph of the nodes (whose DOFs stay together), a third the size of
+    // the DOF graph: nested dissection or approximate minimum degree, whichever leaves less work.
     StiffnessPattern(const Model& model, const DofNumbering& numbering);
 
-    // The lower triangle (diagonal always included) in elimination order, all values zero.
-    SparseMatrix EmptyMatrix() const;
+    // The lower triangle (diagonal always included) in elimination order, all values zero, put in
+    // `lower`. The pattern hands it over, once: it keeps no copy of the structure.
+    void TakeEmptyMatrix(SparseMatrix& lower);
 
-    // Adds every element's current tangent stiffness into `lower`, a matrix from EmptyMatrix().
+    // Adds every element's current tangent stiffness into `lower`, the matrix TakeEmptyMatrix() gave.
     void Assemble(const Model& model, SparseMatrix& lower) const;
 
     // First place of each node's equations in elimination order, then the number of equations.
@@ -38,8 +39,7 @@ private:
     std::vector<int> dof_at_place_;
     std::vector<std::size_t> node_in_order_;  // nodes with equations, in elimination order
     std::vector<int> first_place_in_order_;   // their first places, one past the end last
-    std::vector<int> column_start_;  // pattern of the lower triangle, by place
-    std::vector<int> row_places_;
+    SparseMatrix empty_;  // until it is taken
     std::vector<int> element_start_;  // elements at each node, node by node
     std::vector<int> node_elements_;
 };

@@ -354,14 +354,14 @@ int AnalyzeCommand(SolverSession& session, const CommandArgs& args) {
 }  // namespace
 
 void RegisterAnalysisCommands(Tcl_Interp* interp, SolverSession& session) {
-    Register<ConstraintsCommand>(interp, session, "constraints");
-    Register<NumbererCommand>(interp, session, "numberer");
-    Register<SystemCommand>(interp, session, "system");
-    Register<TestCommand>(interp, session, "test");
-    Register<AlgorithmCommand>(interp, session, "algorithm");
-    Register<IntegratorCommand>(interp, session, "integrator");
-    Register<AnalysisCommand>(interp, session, "analysis");
-    Register<AnalyzeCommand>(interp, session, "analyze");
+    RegisterDirect<ConstraintsCommand>(interp, session, "constraints");
+    RegisterDirect<NumbererCommand>(interp, session, "numberer");
+    RegisterDirect<SystemCommand>(interp, session, "system");
+    RegisterDirect<TestCommand>(interp, session, "test");
+    RegisterDirect<AlgorithmCommand>(interp, session, "algorithm");
+    RegisterDirect<IntegratorCommand>(interp, session, "integrator");
+    RegisterDirect<AnalysisCommand>(interp, session, "analysis");
+    RegisterDirect<AnalyzeCommand>(interp, session, "analyze");
     RegisterEigenCommands(interp, session);
 }
 

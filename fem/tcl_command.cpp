@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "fem/decimal_words.h"
 #include "fem/fem_error.h"
 
 namespace fem {
@@ -18,7 +19,17 @@ std::string ArgumentName(std::size_t index, std::string_view what) {
 
 }  // namespace
 
+CommandArgs::~CommandArgs() {
+    for (Tcl_Obj* object : made_) {
+        if (object != nullptr) Tcl_DecrRefCount(object);
+    }
+}
+
 std::string_view CommandArgs::Word(std::size_t index) const {
+    if (objv_ == nullptr) {
+        if (index >= Size()) throw FemError("argument " + std::to_string(index) + " is missing");
+        return words_[index];
+    }
     int length = 0;
     const char* text = Tcl_GetStringFromObj(Object(index), &length);
     return {text, static_cast<std::size_t>(length)};
@@ -26,26 +37,44 @@ std::string_view CommandArgs::Word(std::size_t index) const {
 
 Tcl_Obj* CommandArgs::Object(std::size_t index) const {
     if (index >= Size()) throw FemError("argument " + std::to_string(index) + " is missing");
-    return objv_[index];
+    if (objv_ != nullptr) return objv_[index];
+    made_.resize(Size(), nullptr);
+    if (made_[index] == nullptr) {
+        made_[index] = Tcl_NewStringObj(words_[index].data(), static_cast<int>(words_[index].size()));
+        Tcl_IncrRefCount(made_[index]);
+    }
+    return made_[index];
 }
 
 void CommandArgs::Require(std::size_t index, std::string_view what) const {
     if (index >= Size()) throw FemError(ArgumentName(index, what) + " is missing");
 }
 
+std::optional<int> CommandArgs::TclInteger(std::size_t index) const {
+    if (objv_ == nullptr) {
+        if (const std::optional<int> value = DecimalInteger(words_[index])) return value;
+    }
+    int value = 0;
+    if (Tcl_GetIntFromObj(nullptr, Object(index), &value) != TCL_OK) return std::nullopt;
+    return value;
+}
+
+bool CommandArgs::IsInteger(std::size_t index) const { return index < Size() && TclInteger(index).has_value(); }
+
 int CommandArgs::Integer(std::size_t index, std::string_view what) const {
     Require(index, what);
-    int value = 0;
-    if (Tcl_GetIntFromObj(nullptr, objv_[index], &value) != TCL_OK) {
-        throw FemError(ArgumentName(index, what) + ": expected an integer but got " + Quoted(Word(index)));
-    }
-    return value;
+    const std::optional<int> value = TclInteger(index);
+    if (!value) throw FemError(ArgumentName(index, what) + ": expected an integer but got " + Quoted(Word(index)));
+    return *value;
 }
 
 double CommandArgs::Number(std::size_t index, std::string_view what) const {
     Require(index, what);
+    if (objv_ == nullptr) {
+        if (const std::optional<double> value = DecimalNumber(words_[index])) return *value;
+    }
     double value = 0.0;
-    if (Tcl_GetDoubleFromObj(nullptr, objv_[index], &value) != TCL_OK || !std::isfinite(value)) {
+    if (Tcl_GetDoubleFromObj(nullptr, Object(index), &value) != TCL_OK || !std::isfinite(value)) {
         throw FemError(ArgumentName(index, what) + ": expected a number but got " + Quoted(Word(index)));
     }
     return value;
@@ -58,9 +87,8 @@ void CommandArgs::ExpectArguments(std::size_t min, std::size_t max, std::string_
     }
 }
 
-int InvokeCommand(CommandHandler handler, ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    auto& session = *static_cast<SolverSession*>(data);
-    const CommandArgs args(interp, objc, objv);
+int RunCommand(CommandHandler handler, SolverSession& session, const CommandArgs& args) {
+    Tcl_Interp* interp = args.Interp();
     try {
         return handler(session, args);
     } catch (const std::exception& error) {
@@ -72,6 +100,11 @@ int InvokeCommand(CommandHandler handler, ClientData data, Tcl_Interp* interp, i
         Tcl_SetObjResult(interp, Tcl_NewStringObj(message.data(), static_cast<int>(message.size())));
         return TCL_ERROR;
     }
+}
+
+int InvokeCommand(CommandHandler handler, ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    const CommandArgs args(interp, objc, objv);
+    return RunCommand(handler, *static_cast<SolverSession*>(data), args);
 }
 
 void RequireModel(const SolverSession& session) {

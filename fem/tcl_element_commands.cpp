@@ -1,6 +1,8 @@
 // element ShellMITC4.
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "fem/fem_error.h"
 #include "fem/shell_mitc4.h"
@@ -16,11 +18,13 @@ int ShellMITC4Element(SolverSession& session, const CommandArgs& args) {
     if (session.model.HasElement(tag)) {
         throw FemError("element tag " + std::to_string(tag) + " is already used by another element");
     }
+    // Named once: a board's script has an element line for every cell.
+    static constexpr std::array<std::string_view, 4> kWhat{"node 1", "node 2", "node 3", "node 4"};
     std::array<int, 4> node_tags{};
     std::array<std::size_t, 4> nodes{};
     std::array<Eigen::Vector3d, 4> corners;
     for (std::size_t i = 0; i < 4; ++i) {
-        node_tags[i] = args.Integer(3 + i, "node " + std::to_string(i + 1));
+        node_tags[i] = args.Integer(3 + i, kWhat[i]);
         for (std::size_t j = 0; j < i; ++j) {
             if (node_tags[j] == node_tags[i]) {
                 throw FemError("element " + std::to_string(tag) + ": node " + std::to_string(node_tags[i]) +
@@ -52,7 +56,7 @@ int ElementCommand(SolverSession& session, const CommandArgs& args) {
 }  // namespace
 
 void RegisterElementCommands(Tcl_Interp* interp, SolverSession& session) {
-    Register<ElementCommand>(interp, session, "element");
+    RegisterDirect<ElementCommand>(interp, session, "element");
 }
 
 }  // namespace fem

@@ -1,11 +1,14 @@
 // timeSeries, pattern, load, sp, loadConst, setTime, getLoadFactor and remove (patterns, sp, recorders).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "fem/direct_script.h"
 #include "fem/fem_error.h"
 #include "fem/number_output.h"
 #include "fem/tcl_command.h"
@@ -239,7 +242,7 @@ int PatternCommand(SolverSession& session, const CommandArgs& args) {
     session.model.AddPattern(tag, series, scale);
     session.latest_pattern = tag;
     session.in_pattern_body = true;
-    const int code = Tcl_EvalObjEx(args.Interp(), args.Object(args.Size() - 1), 0);
+    const int code = EvaluateBody(session, args, args.Size() - 1);
     session.in_pattern_body = false;
     return code;
 }
@@ -283,9 +286,9 @@ int LoadCommand(SolverSession& session, const CommandArgs& args) {
     const TrailingOptions options = ReadTrailingOptions(args, 2 + kDofsPerNode, usage);
     NodalLoad load;
     load.node = session.model.NodeIndex(args.Integer(1, "node tag"));
-    for (std::size_t d = 0; d < kDofsPerNode; ++d) {
-        load.forces(static_cast<Eigen::Index>(d)) = args.Number(d + 2, "load on DOF " + std::to_string(d + 1));
-    }
+    static constexpr std::array<std::string_view, kDofsPerNode> kWhat{"load on DOF 1", "load on DOF 2", "load on DOF 3",
+                                                                     "load on DOF 4", "load on DOF 5", "load on DOF 6"};
+    for (std::size_t d = 0; d < kDofsPerNode; ++d) load.forces(static_cast<Eigen::Index>(d)) = args.Number(d + 2, kWhat[d]);
     load.constant = options.constant;
     TargetPattern(session, options.pattern, "load").loads.push_back(load);
     return TCL_OK;
@@ -394,9 +397,9 @@ int RemoveCommand(SolverSession& session, const CommandArgs& args) {
 
 void RegisterLoadCommands(Tcl_Interp* interp, SolverSession& session) {
     Register<TimeSeriesCommand>(interp, session, "timeSeries");
-    Register<PatternCommand>(interp, session, "pattern");
-    Register<LoadCommand>(interp, session, "load");
-    Register<SpCommand>(interp, session, "sp");
+    RegisterDirect<PatternCommand>(interp, session, "pattern");
+    RegisterDirect<LoadCommand>(interp, session, "load");
+    RegisterDirect<SpCommand>(interp, session, "sp");
     Register<LoadConstCommand>(interp, session, "loadConst");
     Register<SetTimeCommand>(interp, session, "setTime");
     Register<GetLoadFactorCommand>(interp, session, "getLoadFactor");

@@ -64,8 +64,8 @@ int SectionCommand(SolverSession& session, const CommandArgs& args) {
 }  // namespace
 
 void RegisterMaterialCommands(Tcl_Interp* interp, SolverSession& session) {
-    Register<NDMaterialCommand>(interp, session, "nDMaterial");
-    Register<SectionCommand>(interp, session, "section");
+    RegisterDirect<NDMaterialCommand>(interp, session, "nDMaterial");
+    RegisterDirect<SectionCommand>(interp, session, "section");
 }
 
 }  // namespace fem

@@ -92,12 +92,14 @@ int MassCommand(SolverSession& session, const CommandArgs& args) {
 }
 
 std::array<bool, kDofsPerNode> Fixity(const CommandArgs& args, std::size_t first) {
+    // Named once: a board's script has a fix line for every node.
+    static constexpr std::array<std::string_view, kDofsPerNode> kWhat{"fixity of DOF 1", "fixity of DOF 2", "fixity of DOF 3",
+                                                                     "fixity of DOF 4", "fixity of DOF 5", "fixity of DOF 6"};
     std::array<bool, kDofsPerNode> fixity{};
     for (std::size_t d = 0; d < fixity.size(); ++d) {
-        const std::string what = "fixity of DOF " + std::to_string(d + 1);
-        const int code = args.Integer(first + d, what);
+        const int code = args.Integer(first + d, kWhat[d]);
         if (code != 0 && code != 1) {
-            throw FemError("argument " + std::to_string(first + d) + " (" + what + "): expected 0 or 1 but got " +
+            throw FemError("argument " + std::to_string(first + d) + " (" + std::string(kWhat[d]) + "): expected 0 or 1 but got " +
                            std::to_string(code));
         }
         fixity[d] = code == 1;
@@ -189,15 +191,15 @@ int ResetCommand(SolverSession& session, const CommandArgs& args) {
 }  // namespace
 
 void RegisterModelCommands(Tcl_Interp* interp, SolverSession& session) {
-    Register<WipeCommand>(interp, session, "wipe");
-    Register<ModelCommand>(interp, session, "model");
-    Register<NodeCommand>(interp, session, "node");
-    Register<FixCommand>(interp, session, "fix");
+    RegisterDirect<WipeCommand>(interp, session, "wipe");
+    RegisterDirect<ModelCommand>(interp, session, "model");
+    RegisterDirect<NodeCommand>(interp, session, "node");
+    RegisterDirect<FixCommand>(interp, session, "fix");
     Register<FixAtCoordinateCommand<0>>(interp, session, "fixX");
     Register<FixAtCoordinateCommand<1>>(interp, session, "fixY");
     Register<FixAtCoordinateCommand<2>>(interp, session, "fixZ");
-    Register<MassCommand>(interp, session, "mass");
-    Register<EqualDofCommand>(interp, session, "equalDOF");
+    RegisterDirect<MassCommand>(interp, session, "mass");
+    RegisterDirect<EqualDofCommand>(interp, session, "equalDOF");
     Register<SetNodeCoordCommand>(interp, session, "setNodeCoord");
     Register<WipeAnalysisCommand>(interp, session, "wipeAnalysis");
     Register<ResetCommand>(interp, session, "reset");

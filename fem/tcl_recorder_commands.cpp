@@ -19,22 +19,19 @@ constexpr std::string_view kElementUsage =
     "recorder Element (-file name | -fileCSV name) ?-time? ?-precision n? ?-closeOnWrite? "
     "(-ele e1 e2 ... | -eleRange first last) forces";
 
-bool IsInteger(const CommandArgs& args, std::size_t index) {
-    int value = 0;
-    return index < args.Size() && Tcl_GetIntFromObj(nullptr, args.Object(index), &value) == TCL_OK;
-}
-
 // Reads integers from index on for as long as there are any; returns the index after them.
 std::size_t IntegerList(const CommandArgs& args, std::size_t index, std::string_view what, std::vector<int>& values) {
-    while (IsInteger(args, index)) values.push_back(args.Integer(index++, what));
+    while (args.IsInteger(index)) values.push_back(args.Integer(index++, what));
     return index;
 }
 
 // Two recorders on one file would overwrite each other's lines; wipe ends the recorders and frees their files.
 void RequireFileOfItsOwn(const SolverSession& session, const std::string& file_name) {
+    if (session.recorders.empty()) return;
+    const FileIdentity identity = FileIdentity::Of(file_name);
     for (const auto& [tag, recorder] : session.recorders) {
         const RecorderFile& file = recorder->File();
-        if (!file.WritesTo(file_name)) continue;
+        if (!file.WritesTo(identity)) continue;
         std::string message = "-file \"" + file_name + "\": another recorder already writes to this file";
         if (file.FileName() != file_name) message += " (named \"" + file.FileName() + "\" there)";
         throw FemError(message + "; give each recorder a file of its own");
@@ -221,7 +218,7 @@ int RecordCommand(SolverSession& session, const CommandArgs& args) {
 }  // namespace
 
 void RegisterRecorderCommands(Tcl_Interp* interp, SolverSession& session) {
-    Register<RecorderCommand>(interp, session, "recorder");
+    RegisterDirect<RecorderCommand>(interp, session, "recorder");
     Register<RecordCommand>(interp, session, "record");
 }
 

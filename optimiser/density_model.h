@@ -39,7 +39,7 @@ private:
     std::vector<int> load_equations_;
     int equations_ = 0;
     std::unique_ptr<CellAssembly> assembly_;
-    SparseCholesky cholesky_{SparseCholesky::Method::Supernodal};
+    SparseCholesky cholesky_;
     double last_seconds_ = 0.0;
 };
 

@@ -175,6 +175,7 @@ int Search(const SearchOptions& options, const std::string& out_path) {
         std::cerr << "zorvant-par: interrupted after " << SecondsText(elapsed) << " s"
                   << (found.found ? "; the best structure so far follows" : "") << '\n';
     }
+    std::cerr << "zorvant-par: " << found.evaluations << " exact solves in " << SecondsText(elapsed) << " s\n";
     if (found.failed_restarts > 0) {
         std::cerr << "zorvant-par: " << found.failed_restarts << " restarts ended early, the last with: " << found.failure
                   << '\n';

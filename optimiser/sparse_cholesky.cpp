@@ -1,103 +1,22 @@
-// CHOLMOD behind a small interface: one cholmod_common per object, so every thread has its own.
+// LDL^T with positive pivots is Cholesky without its square roots: the same test of definiteness.
 #include "optimiser/sparse_cholesky.h"
 
-#include <omp.h>
-
-#include <algorithm>
-#include <cstring>
-#include <mutex>
-#include <stdexcept>
+#include <vector>
 
 namespace zorvant::par {
 
-namespace {
-
-// Serialises the BLAS calls of supernodal factorisations and solves across the search's threads.
-std::mutex& BlasTurn() {
-    static std::mutex turn;
-    return turn;
+void SparseCholesky::Analyse(const LowerMatrix& lower, int block) {
+    std::vector<Eigen::Index> blocks;
+    blocks.reserve(static_cast<std::size_t>(lower.cols() / block + 1));
+    for (Eigen::Index first = 0; first < lower.cols(); first += block) blocks.push_back(first);
+    blocks.push_back(lower.cols());
+    ldlt_.Analyse(lower, blocks);
 }
 
-}  // namespace
-
-SparseCholesky::SparseCholesky(Method method) : method_(method) {
-    // One solve, one thread: the parallel restarts are the optimiser's parallelism, and CHOLMOD's
-    // teams would only wait for work on boards this small. The setting is the calling thread's.
-    omp_set_dynamic(0);
-    omp_set_num_threads(1);
-    omp_set_max_active_levels(0);
-    cholmod_start(&common_);
-    common_.print = 0;
-    common_.error_handler = nullptr;
-    // A matrix that is not positive definite is an answer here (the structure is not held), not an error.
-    common_.quick_return_if_not_posdef = 1;
-    // Approximate minimum degree only: the board's graphs are planar and small, and trying further
-    // orderings costs more than it saves.
-    common_.nmethods = 1;
-    common_.method[0].ordering = CHOLMOD_AMD;
-    common_.supernodal = method == Method::Simplicial ? CHOLMOD_SIMPLICIAL : CHOLMOD_SUPERNODAL;
-}
-
-SparseCholesky::~SparseCholesky() {
-    FreeFactor();
-    if (matrix_ != nullptr) cholmod_free_sparse(&matrix_, &common_);
-    cholmod_finish(&common_);
-}
-
-void SparseCholesky::FreeFactor() {
-    if (factor_ != nullptr) cholmod_free_factor(&factor_, &common_);
-}
-
-void SparseCholesky::Analyse(const UpperPattern& pattern, Ordering ordering) {
-    common_.method[0].ordering = ordering == Ordering::MinimumDegree ? CHOLMOD_AMD : CHOLMOD_NATURAL;
-    FreeFactor();
-    if (matrix_ != nullptr) cholmod_free_sparse(&matrix_, &common_);
-    size_ = pattern.size;
-    const auto n = static_cast<std::size_t>(pattern.size);
-    const std::size_t entries = pattern.rows.size();
-    matrix_ = cholmod_allocate_sparse(n, n, entries, /*sorted=*/1, /*packed=*/1, /*stype=*/1, CHOLMOD_REAL, &common_);
-    if (matrix_ == nullptr) throw std::runtime_error("out of memory for the stiffness matrix");
-    std::copy(pattern.column_start.begin(), pattern.column_start.end(), static_cast<int*>(matrix_->p));
-    std::copy(pattern.rows.begin(), pattern.rows.end(), static_cast<int*>(matrix_->i));
-    std::fill_n(static_cast<double*>(matrix_->x), entries, 1.0);
-    factor_ = cholmod_analyze(matrix_, &common_);
-    if (factor_ == nullptr) throw std::runtime_error("the stiffness matrix could not be analysed");
-}
-
-bool SparseCholesky::Factorise(const std::vector<double>& values) {
-    if (matrix_ == nullptr || values.size() != matrix_->nzmax) throw std::logic_error("Factorise before Analyse");
-    std::copy(values.begin(), values.end(), static_cast<double*>(matrix_->x));
-    std::unique_lock<std::mutex> turn(BlasTurn(), std::defer_lock);
-    if (method_ == Method::Supernodal) turn.lock();
-    cholmod_factorize(matrix_, factor_, &common_);
-    return common_.status == CHOLMOD_OK && factor_->minor == factor_->n;
-}
-
-void SparseCholesky::Solve(std::vector<double>& rhs_and_solution) {
-    const auto n = static_cast<std::size_t>(size_);
-    cholmod_dense* b = cholmod_allocate_dense(n, 1, n, CHOLMOD_REAL, &common_);
-    if (b == nullptr) throw std::runtime_error("out of memory for the load vector");
-    std::copy(rhs_and_solution.begin(), rhs_and_solution.end(), static_cast<double*>(b->x));
-    std::unique_lock<std::mutex> turn(BlasTurn(), std::defer_lock);
-    if (method_ == Method::Supernodal) turn.lock();
-    cholmod_dense* x = cholmod_solve(CHOLMOD_A, factor_, b, &common_);
-    if (turn.owns_lock()) turn.unlock();
-    cholmod_free_dense(&b, &common_);
-    if (x == nullptr) throw std::runtime_error("the stiffness system could not be solved");
-    const auto* solution = static_cast<const double*>(x->x);
-    std::copy(solution, solution + n, rhs_and_solution.begin());
-    cholmod_free_dense(&x, &common_);
-}
-
-std::vector<int> SparseCholesky::EliminationOrder() const {
-    if (factor_ == nullptr) return {};
-    const auto* perm = static_cast<const int*>(factor_->Perm);
-    return std::vector<int>(perm, perm + factor_->n);
-}
-
-long SparseCholesky::FactorEntries() const {
-    if (factor_ == nullptr) return 0;
-    return factor_->is_super ? static_cast<long>(factor_->xsize) : static_cast<long>(factor_->nzmax);
+bool SparseCholesky::Factorise(const LowerMatrix& lower) {
+    if (!ldlt_.Factorise(lower)) return false;
+    // Not (pivot > 0) also refuses a NaN pivot.
+    return (ldlt_.Pivots().array() > 0.0).all();
 }
 
 }  // namespace zorvant::par

@@ -1,54 +1,33 @@
-// A symmetric positive definite system factorised by CHOLMOD: the symbolic analysis is kept, so
-// refactorising the same pattern with new values costs only the numeric work.
+// A symmetric positive definite system factorised by the solver library's supernodal LDL^T, in the
+// elimination order its equations are numbered in: the symbolic analysis is kept, so refactorising
+// the same pattern with new values costs only the numeric work.
 #pragma once
 
-#include <cholmod.h>
+#include <Eigen/Core>
+#include <Eigen/SparseCore>
 
-#include <memory>
-#include <vector>
+#include "fem/supernodal_ldlt.h"
 
 namespace zorvant::par {
 
-// The upper triangle of a symmetric matrix in compressed columns (rows ascending in each column).
-struct UpperPattern {
-    int size = 0;
-    std::vector<int> column_start;  // size + 1 entries
-    std::vector<int> rows;
-};
+// The lower triangle (diagonal included) of a symmetric matrix, equations in elimination order.
+using LowerMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 
 class SparseCholesky {
 public:
-    // Simplicial factors need no BLAS; supernodal ones run in BLAS kernels, which are faster on
-    // the full board but not safe to call from two threads at once, so they take turns.
-    enum class Method { Simplicial, Supernodal };
-    explicit SparseCholesky(Method method = Method::Simplicial);
-    ~SparseCholesky();
-    SparseCholesky(const SparseCholesky&) = delete;
-    SparseCholesky& operator=(const SparseCholesky&) = delete;
-
-    // A new pattern: the factor's structure is found again, with a fill-reducing ordering
-    // (approximate minimum degree), or in the equations' own order when that is already a good one.
-    enum class Ordering { MinimumDegree, AsNumbered };
-    void Analyse(const UpperPattern& pattern, Ordering ordering = Ordering::MinimumDegree);
-    // The elimination order of the last analysis: the equation eliminated at each place.
-    std::vector<int> EliminationOrder() const;
-    // Numeric factorisation of values laid out as the analysed pattern's entries. Returns false
-    // when the matrix is not positive definite (a part that nothing holds).
-    bool Factorise(const std::vector<double>& values);
+    // A new pattern whose equations come in blocks of `block` (a node's DOFs, dense together).
+    void Analyse(const LowerMatrix& lower, int block);
+    // Numeric factorisation of a matrix with the analysed pattern. Returns false when the matrix is
+    // not positive definite (a pivot that is not positive: a part that nothing holds), as a
+    // Cholesky factorisation would stop.
+    bool Factorise(const LowerMatrix& lower);
     // Solves in place; only after a successful Factorise.
-    void Solve(std::vector<double>& rhs_and_solution);
+    void Solve(Eigen::VectorXd& rhs_and_solution) const { ldlt_.SolveInPlace(rhs_and_solution); }
 
-    int Size() const { return size_; }
-    long FactorEntries() const;
+    long FactorEntries() const { return static_cast<long>(ldlt_.FactorEntries()); }
 
 private:
-    void FreeFactor();
-
-    cholmod_common common_{};
-    cholmod_sparse* matrix_ = nullptr;
-    cholmod_factor* factor_ = nullptr;
-    int size_ = 0;
-    Method method_;
+    fem::SupernodalLdlt ldlt_;
 };
 
 }  // namespace zorvant::par

@@ -1,4 +1,4 @@
-// Exact analysis of one design: the game's rules decide the model, CHOLMOD solves it.
+// Exact analysis of one design: the game's rules decide the model, a sparse LDL^T solves it.
 #include "optimiser/structure_model.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "board/node_kinds.h"
 #include "optimiser/cell_assembly.h"
+#include "optimiser/skyline_ldlt.h"
 
 namespace zorvant::par {
 
@@ -32,6 +33,7 @@ bool IsFree(std::int32_t kind) { return kind == Block || kind == Load; }
 StructureModel::StructureModel(int level) : level_number_(level) {
     if (level < 1 || level > kLevelCount) throw std::invalid_argument("unknown level " + std::to_string(level));
     LoadLevel(level_, level);
+    base_.KeepMatrix();
     section_ = ReadGameSection(level);
     cell_ = CellStiffness(section_);
     level_cell_.assign(kCells + 1, 0);
@@ -107,18 +109,13 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
         }
         solved_nodes.push_back(n);
     }
-    const bool reorder = detail == Detail::Sensitivities || node_place_.empty();
-    if (!reorder) {
-        std::stable_sort(solved_nodes.begin(), solved_nodes.end(),
-                         [this](int a, int b) { return node_place_[At(a)] < node_place_[At(b)]; });
-    }
+    // Equations of each node's three DOFs in a row, nodes first in node order, then renumbered in a
+    // profile-reducing order.
     std::vector<int> equation(nodes.size(), -1);
-    int equations = 0;
-    for (const int n : solved_nodes) {
-        equation[At(n)] = equations;
-        equations += kNodeDofs;
-    }
+    for (std::size_t k = 0; k < solved_nodes.size(); ++k) equation[At(solved_nodes[k])] = static_cast<int>(k) * kNodeDofs;
+    const int equations = static_cast<int>(solved_nodes.size()) * kNodeDofs;
     std::vector<CornerEquations> cells;
+    cells.reserve(At(result.blocks) + At(level_.NS + level_.NL));
     for (int e = 1; e <= grid_.ElementCount; ++e) {
         const TElementRec& cell = elements[At(e)];
         if (cell.Kind == Empty) continue;
@@ -134,31 +131,90 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
     }
     if (equations == 0) return result;
 
-    const CellAssembly assembly(equations, std::move(cells));
-    cholesky_.Analyse(assembly.Pattern(), reorder ? SparseCholesky::Ordering::MinimumDegree
-                                                  : SparseCholesky::Ordering::AsNumbered);
-    if (reorder) {
-        // Nodes outside this design go last, in node order.
-        node_place_.assign(nodes.size(), std::numeric_limits<int>::max());
-        const std::vector<int> order = cholesky_.EliminationOrder();
-        for (std::size_t place = 0; place < order.size(); ++place) {
-            const int n = solved_nodes[At(order[place] / kNodeDofs)];
-            node_place_[At(n)] = std::min(node_place_[At(n)], static_cast<int>(place));
+    std::vector<std::array<int, 8>> neighbours(solved_nodes.size());
+    for (auto& list : neighbours) list.fill(-1);
+    for (const CornerEquations& corners : cells) {
+        for (const int a : corners) {
+            for (const int b : corners) {
+                if (a < 0 || b < 0 || a == b) continue;
+                auto& list = neighbours[At(a / kNodeDofs)];
+                const int other = b / kNodeDofs;
+                auto slot = std::find_if(list.begin(), list.end(), [other](int m) { return m < 0 || m == other; });
+                *slot = other;  // a board node has at most eight neighbours
+            }
         }
     }
-    if (!cholesky_.Factorise(assembly.Values(cell_, std::vector<double>(assembly.Cells().size(), 1.0)))) return result;
-    std::vector<double> u(At(equations), 0.0);
+    // A detailed analysis (or the first) orders the nodes afresh and becomes the base; the designs
+    // after it, most a few cells away, keep its order, a new node right after its earliest
+    // neighbour, so that the leading rows of their matrix are the base's and so is that part of
+    // their factor.
+    const bool rebase = detail != Detail::MaxDispOnly || base_place_.empty();
+    std::vector<int> order;
+    if (rebase) {
+        order = ReverseCuthillMcKee(neighbours);
+    } else {
+        std::vector<std::pair<long, int>> keys;
+        keys.reserve(solved_nodes.size());
+        for (std::size_t k = 0; k < solved_nodes.size(); ++k) {
+            long key = 2L * base_place_[At(solved_nodes[k])];
+            if (key < 0) {
+                key = std::numeric_limits<long>::max();
+                for (const int m : neighbours[k]) {
+                    if (m >= 0 && base_place_[At(solved_nodes[At(m)])] >= 0) key = std::min(key, 2L * base_place_[At(solved_nodes[At(m)])] + 1);
+                }
+            }
+            keys.emplace_back(key, static_cast<int>(k));
+        }
+        std::sort(keys.begin(), keys.end());
+        order.reserve(keys.size());
+        for (const auto& [key, k] : keys) order.push_back(k);
+    }
+    std::vector<int> place_of(order.size());
+    for (std::size_t place = 0; place < order.size(); ++place) place_of[At(order[place])] = static_cast<int>(place);
+    for (const int n : solved_nodes) equation[At(n)] = place_of[At(equation[At(n)] / kNodeDofs)] * kNodeDofs;
+    for (CornerEquations& corners : cells) {
+        for (int& first : corners) {
+            if (first >= 0) first = place_of[At(first / kNodeDofs)] * kNodeDofs;
+        }
+    }
+    // Each node's block row starts at the earliest of its neighbours and itself.
+    std::vector<int> first_node(neighbours.size());
+    for (std::size_t k = 0; k < neighbours.size(); ++k) {
+        int first = place_of[k];
+        for (const int m : neighbours[k]) {
+            if (m >= 0) first = std::min(first, place_of[At(m)]);
+        }
+        first_node[At(place_of[k])] = first;
+    }
+    last_equations_ = equations;
+    if (rebase) {
+        base_place_.assign(nodes.size(), -1);
+        for (std::size_t place = 0; place < order.size(); ++place) base_place_[At(solved_nodes[At(order[place])])] = static_cast<int>(place);
+    }
+    SkylineLdlt& system = rebase ? base_ : trial_;
+    system.Shape(std::move(first_node));
+    for (const CornerEquations& corners : cells) {
+        for (int na = 0; na < 4; ++na) {
+            const int ea = corners[At(na)];
+            for (int nb = 0; nb < 4; ++nb) {
+                const int eb = corners[At(nb)];
+                if (ea < 0 || eb < 0 || eb > ea) continue;
+                system.BlockAt(ea / kNodeDofs, eb / kNodeDofs) += cell_.block<kNodeDofs, kNodeDofs>(na * kNodeDofs, nb * kNodeDofs);
+            }
+        }
+    }
+    last_factor_entries_ = system.Entries();
+    if (!(rebase ? system.Factorise() : system.Factorise(base_))) return result;
+    Eigen::VectorXd u = Eigen::VectorXd::Zero(equations);
     for (int n = 1; n <= grid_.NodeCount; ++n) {
-        if (nodes[At(n)].Kind == Load && equation[At(n)] >= 0) u[At(equation[At(n)] + 1)] = section_.nodal_load;
+        if (nodes[At(n)].Kind == Load && equation[At(n)] >= 0) u(equation[At(n)] + 1) = section_.nodal_load;
     }
-    cholesky_.Solve(u);
-    for (const double value : u) {
-        if (!std::isfinite(value)) return result;
-    }
+    system.Solve(u);
+    if (!u.allFinite()) return result;
     result.solved = true;
     for (int n = 1; n <= grid_.NodeCount; ++n) {
         if (equation[At(n)] < 0) continue;
-        const double uz = std::fabs(u[At(equation[At(n)] + 1)]);
+        const double uz = std::fabs(u(equation[At(n)] + 1));
         if (uz > result.max_disp || result.max_node == 0) {
             result.max_disp = uz;
             result.max_node = n;
@@ -170,19 +226,19 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
     result.displacement.assign(nodes.size(), {0.0, 0.0, 0.0});
     for (int n = 1; n <= grid_.NodeCount; ++n) {
         if (equation[At(n)] < 0) continue;
-        for (int d = 0; d < kNodeDofs; ++d) result.displacement[At(n)][At(d)] = u[At(equation[At(n)] + d)];
+        for (int d = 0; d < kNodeDofs; ++d) result.displacement[At(n)][At(d)] = u(equation[At(n)] + d);
     }
     if (detail == Detail::Displacements || equation[At(result.max_node)] < 0) return result;
 
     // Adjoint of |u_z| at the node of MaxDisp.
-    std::vector<double> lambda(At(equations), 0.0);
+    Eigen::VectorXd lambda = Eigen::VectorXd::Zero(equations);
     const int max_equation = equation[At(result.max_node)] + 1;
-    lambda[At(max_equation)] = u[At(max_equation)] < 0.0 ? -1.0 : 1.0;
-    cholesky_.Solve(lambda);
+    lambda(max_equation) = u(max_equation) < 0.0 ? -1.0 : 1.0;
+    system.Solve(lambda);
     // For a present cell the growth of MaxDisp when it goes; for an empty one, with the corners
     // the model has, minus the first-order gain when it comes.
-    const auto node_value = [&](const std::vector<double>& v, std::int32_t n, int d) {
-        return equation[At(n)] < 0 ? 0.0 : v[At(equation[At(n)] + d)];
+    const auto node_value = [&](const Eigen::VectorXd& v, std::int32_t n, int d) {
+        return equation[At(n)] < 0 ? 0.0 : v(equation[At(n)] + d);
     };
     result.removal_growth.assign(kCells + 1, 0.0);
     Eigen::Matrix<double, 4 * kNodeDofs, 1> ue;

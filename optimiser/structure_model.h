@@ -1,5 +1,5 @@
 // The exact in-process analysis of a design on a level: the game's node kinds, fixities and loads,
-// the solver's cell stiffness, one sparse Cholesky solve, and the game's MaxDisp.
+// the solver's cell stiffness, one LDL^T solve of the structure's envelope, and the game's MaxDisp.
 #pragma once
 
 #include <array>
@@ -10,7 +10,7 @@
 #include "grid/levels.h"
 #include "optimiser/design.h"
 #include "optimiser/game_section.h"
-#include "optimiser/sparse_cholesky.h"
+#include "optimiser/skyline_ldlt.h"
 
 namespace zorvant::par {
 
@@ -43,6 +43,10 @@ public:
     enum class Detail { MaxDispOnly, Displacements, Sensitivities };
     Evaluation Evaluate(const Design& design, Detail detail = Detail::MaxDispOnly);
 
+    // The size of the last system solved and the entries of its factor, for the benchmarks' figures.
+    int LastEquations() const { return last_equations_; }
+    long LastFactorEntries() const { return last_factor_entries_; }
+
     // The grid with the element and node kinds the game derives for the design (no displacements).
     GridModel Kinds(const Design& design) const;
 
@@ -53,11 +57,13 @@ private:
     CellMatrix cell_;
     std::vector<std::uint8_t> level_cell_;
     GridModel grid_;
-    SparseCholesky cholesky_;
-    // Where each node stood in the elimination order of the last detailed analysis. A design that
-    // differs from that one by a few cells is numbered in this order and factorised without a new
-    // ordering, which costs as much as the factorisation itself on these small structures.
-    std::vector<int> node_place_;
+    // The system of the last detailed analysis, which keeps its matrix, and its order by node; the
+    // system of a design analysed after it.
+    SkylineLdlt base_;
+    std::vector<int> base_place_;
+    SkylineLdlt trial_;
+    int last_equations_ = 0;
+    long last_factor_entries_ = 0;
 };
 
 }  // namespace zorvant::par

@@ -94,6 +94,22 @@ TEST(ShellElement, ResistingForceIsTheStiffnessTimesTheDisplacements) {
     }
 }
 
+TEST(ShellElement, ResistingForceOfAMotionWithoutMeanIsEigensProductToTheBit) {
+    // Whole numbers whose means are exactly zero: nothing is taken off, and the element's own product
+    // must sum in the order Eigen's matrix-vector product does (results and their last digits unchanged).
+    for (const auto& corners : {SkewCorners(), WarpedCorners()}) {
+        const ShellMITC4 element = MakeElement(corners);
+        Eigen::VectorXd u(24);
+        for (Eigen::Index i = 0; i < 12; ++i) {
+            u(i) = static_cast<double>((i * 37) % 23 - 11);
+            u(i + 12) = -u(i);
+        }
+        const Eigen::VectorXd expected = element.GlobalStiffness() * u;
+        const Eigen::VectorXd got = element.ResistingForce(u);
+        for (Eigen::Index i = 0; i < 24; ++i) EXPECT_EQ(got(i), expected(i)) << i;
+    }
+}
+
 TEST(ShellElement, ResistingForceOfADeformationIsFreeOfTheRoundOffOfALargeTranslation) {
     // A deformed element far from where it started (the free end of a long cantilever): the force must be
     // that of the deformation to round-off of the deformation, not of the translation, else Newton's
