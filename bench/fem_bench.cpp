@@ -123,6 +123,22 @@ void BM_OpenseesProcessFullyPaintedBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenseesProcessFullyPaintedBoard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Start-up and ending alone: the built opensees.exe on a script of one command that builds nothing.
+void BM_OpenseesProcessStartUp(benchmark::State& state) {
+    const ScratchDirectory scratch;
+    const zorvant::WorkDirectory work(std::filesystem::current_path().string());
+    std::filesystem::copy_file(std::string(ZORVANT_BIN_DIR) + "/opensees.exe", work.Plain() + "opensees.exe");
+    {
+        std::ofstream script(work.Plain() + zorvant::kScriptFileName, std::ios::binary);
+        script << "model basic -ndm 3 -ndf 6\r\n";
+    }
+    for (auto _ : state) {
+        zorvant::SolverProcess solver = zorvant::RunSolver(work);
+        solver.FinishWithin(std::chrono::seconds(30));
+    }
+}
+BENCHMARK(BM_OpenseesProcessStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same kind of script for boards of range(0) x range(0) * 4 / 5 cells.
 void BM_FemBoardScaling(benchmark::State& state) {
     const int columns = static_cast<int>(state.range(0));

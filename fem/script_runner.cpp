@@ -4,6 +4,7 @@
 #include <tcl.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "fem/direct_script.h"
 #include "fem/fem_error.h"
@@ -148,6 +150,11 @@ std::string ReadScriptBytes(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw FemError("couldn't read file \"" + path + "\": " + std::strerror(errno));
     std::string bytes;
+    // The whole file in one block when its size is known, instead of a string grown by doubling.
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_size > 0 && static_cast<std::size_t>(status.st_size) <= kLargestScript) {
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
+    }
     std::array<char, 65536> buffer{};
     for (;;) {
         const ssize_t count = ::read(fd, buffer.data(), buffer.size());
@@ -202,8 +209,8 @@ bool IsAsciiForTcl(const std::string& text) {
 
 // As Tcl's source does: the text in the system encoding up to a ^Z, "info script" naming the file,
 // and the file and line added to the error trace.
-int EvaluateScriptBytes(Tcl_Interp* interp, SolverSession& session, const std::string& path, const std::string& bytes) {
-    const auto to_utf = [](const std::string& text) {
+int EvaluateScriptBytes(Tcl_Interp* interp, SolverSession& session, const std::string& path, std::string bytes) {
+    const auto to_utf = [](std::string text) {
         if (IsAsciiForTcl(text)) return text;
         Tcl_DString converted;
         Tcl_ExternalToUtfDString(nullptr, text.data(), static_cast<int>(text.size()), &converted);
@@ -211,7 +218,9 @@ int EvaluateScriptBytes(Tcl_Interp* interp, SolverSession& session, const std::s
         Tcl_DStringFree(&converted);
         return utf;
     };
-    const std::string script = to_utf(bytes.substr(0, bytes.find('\x1a')));
+    const std::size_t end_of_file = bytes.find('\x1a');
+    if (end_of_file != std::string::npos) bytes.resize(end_of_file);
+    const std::string script = to_utf(std::move(bytes));
     const std::string name = to_utf(path);
     std::array<Tcl_Obj*, 3> info{Tcl_NewStringObj("info", -1), Tcl_NewStringObj("script", -1),
                                  Tcl_NewStringObj(name.data(), static_cast<int>(name.size()))};
@@ -273,7 +282,7 @@ int RunScriptFile(const std::string& path, const std::vector<std::string>& argum
                    Tcl_SetVar2Ex(interp, "argv0", nullptr, Tcl_NewStringObj(path.data(), static_cast<int>(path.size())), TCL_GLOBAL_ONLY);
                    Tcl_SetVar2Ex(interp, "argv", nullptr, list, TCL_GLOBAL_ONLY);
                    Tcl_SetVar2Ex(interp, "argc", nullptr, Tcl_NewIntObj(static_cast<int>(arguments.size())), TCL_GLOBAL_ONLY);
-                   return EvaluateScriptBytes(interp, session, resolved, bytes);
+                   return EvaluateScriptBytes(interp, session, resolved, std::move(bytes));
                },
                messages);
 }
