@@ -121,7 +121,7 @@ std::vector<int> FillReducingOrder(int nodes, const std::vector<CornerEquations>
         start.push_back(static_cast<int>(neighbours.size()));
     }
     std::vector<int> order = fem::MinimumDegreeOrder(start, neighbours);
-    std::vector<int> dissection = fem::NestedDissectionOrder(start, neighbours);
+    std::vector<int> dissection = fem::NestedDissectionOrder(start, neighbours).order;
     const std::vector<int> size(At(nodes), kNodeDofs);
     if (fem::EliminationWork(start, neighbours, size, dissection) < fem::EliminationWork(start, neighbours, size, order)) {
         order = std::move(dissection);
