@@ -144,9 +144,11 @@ void BM_RefactoriseCholmodSupernodalNodeOrder(benchmark::State& state) {
     Count(state, system, static_cast<double>(cholesky.FactorEntries()));
 }
 
+// Argument 1 or 2 in the second place: on the calling thread alone, or on as many as it takes.
 void BM_RefactoriseOwnSupernodalLdlt(benchmark::State& state) {
     const BoardSystem& system = Board(state);
     fem::SupernodalLdlt ldlt;
+    if (state.range(1) == 1) ldlt.SetThreads(1);
     ldlt.Analyse(system.lower, system.node_blocks);
     for (auto _ : state) {
         if (!ldlt.Factorise(system.lower)) state.SkipWithError("zero pivot");
@@ -164,6 +166,6 @@ BENCHMARK(BM_FactoriseCholmodSupernodalNodeOrder)->Arg(0)->Arg(1)->Unit(benchmar
 BENCHMARK(BM_FactoriseOwnSupernodalLdlt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FactoriseEigenSimplicialLdlt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefactoriseCholmodSupernodalNodeOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RefactoriseOwnSupernodalLdlt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefactoriseOwnSupernodalLdlt)->Args({0, 1})->Args({0, 2})->Args({1, 1})->Args({1, 2})->Unit(benchmark::kMillisecond);
 
 }  // namespace

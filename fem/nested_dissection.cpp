@@ -4,6 +4,7 @@
 #include "fem/nested_dissection.h"
 
 #include <Eigen/OrderingMethods>
+#include <algorithm>
 #include <Eigen/SparseCore>
 #include <bit>
 #include <cstdint>
@@ -16,16 +17,16 @@ namespace {
 constexpr std::size_t kLeafSize = 4;
 static_assert(kLeafSize <= 64, "a leaf's vertices are bits of one word");
 
-class Dissection {
+class Dissector {
 public:
-    Dissection(const std::vector<int>& start, const std::vector<int>& neighbours)
+    Dissector(const std::vector<int>& start, const std::vector<int>& neighbours)
         : start_(start), neighbours_(neighbours), region_(start.size() - 1, -1), level_(start.size() - 1, -1), local_(start.size() - 1, -1), ordered_(start.size() - 1, 0) {}
 
-    std::vector<int> Order() {
+    fem::Dissection Order() {
         std::vector<int> all(region_.size());
         for (std::size_t v = 0; v < all.size(); ++v) all[v] = static_cast<int>(v);
         OrderPiece(all);
-        return std::move(order_);
+        return {std::move(order_), widest_cut_};
     }
 
 private:
@@ -132,6 +133,7 @@ private:
         OrderPiece(first);
         OrderPiece(second);
         for (const int v : separator) Append(v);
+        widest_cut_ = std::max(widest_cut_, separator.size());
     }
 
     // Minimum degree by explicit elimination on the small piece, each vertex's degree counting its
@@ -199,6 +201,7 @@ private:
     std::vector<char> ordered_;
     int next_region_ = 0;
     std::vector<int> order_;
+    std::size_t widest_cut_ = 0;
 };
 
 }  // namespace
@@ -220,8 +223,8 @@ std::vector<int> MinimumDegreeOrder(const std::vector<int>& start, const std::ve
     return {order.indices().data(), order.indices().data() + size};
 }
 
-std::vector<int> NestedDissectionOrder(const std::vector<int>& start, const std::vector<int>& neighbours) {
-    return Dissection(start, neighbours).Order();
+Dissection NestedDissectionOrder(const std::vector<int>& start, const std::vector<int>& neighbours) {
+    return Dissector(start, neighbours).Order();
 }
 
 }  // namespace fem

@@ -9,6 +9,13 @@
 
 namespace fem {
 
+namespace {
+
+// Graphs of fewer nodes are ordered both ways whatever their shape: minimum degree costs little there.
+constexpr int kWideGraph = 1000;
+
+}  // namespace
+
 StiffnessPattern::StiffnessPattern(const Model& model, const DofNumbering& numbering)
     : place_of_dof_(model.Nodes().size() * kDofsPerNode, -1) {
     const auto equations = static_cast<int>(numbering.Count());
@@ -74,15 +81,21 @@ StiffnessPattern::StiffnessPattern(const Model& model, const DofNumbering& numbe
     }
 
     // Minimum degree suits small and long thin models, nested dissection wide ones such as the
-    // game's boards: the order that leaves less work is kept.
+    // game's boards: where both could win, the order that leaves less work is kept. A large graph
+    // whose widest cut is at least half the square root of its size is wide.
     std::vector<int> node_order;  // place -> group
     {
-        std::vector<int> size(static_cast<std::size_t>(groups));
-        for (int g = 0; g < groups; ++g) size[static_cast<std::size_t>(g)] = first_equation[static_cast<std::size_t>(g) + 1] - first_equation[static_cast<std::size_t>(g)];
-        node_order = MinimumDegreeOrder(neighbour_start, neighbours);
-        std::vector<int> dissection = NestedDissectionOrder(neighbour_start, neighbours);
-        if (EliminationWork(neighbour_start, neighbours, size, dissection) < EliminationWork(neighbour_start, neighbours, size, node_order)) {
-            node_order = std::move(dissection);
+        Dissection dissection = NestedDissectionOrder(neighbour_start, neighbours);
+        const std::size_t cut = dissection.widest_cut;
+        const bool wide = groups >= kWideGraph && 4 * cut * cut >= static_cast<std::size_t>(groups);
+        node_order = std::move(dissection.order);
+        if (!wide) {
+            std::vector<int> size(static_cast<std::size_t>(groups));
+            for (int g = 0; g < groups; ++g) size[static_cast<std::size_t>(g)] = first_equation[static_cast<std::size_t>(g) + 1] - first_equation[static_cast<std::size_t>(g)];
+            std::vector<int> minimum_degree = MinimumDegreeOrder(neighbour_start, neighbours);
+            if (EliminationWork(neighbour_start, neighbours, size, minimum_degree) <= EliminationWork(neighbour_start, neighbours, size, node_order)) {
+                node_order = std::move(minimum_degree);
+            }
         }
     }
 
@@ -90,14 +103,12 @@ StiffnessPattern::StiffnessPattern(const Model& model, const DofNumbering& numbe
     place_of_equation_.assign(static_cast<std::size_t>(equations), 0);
     equation_at_place_.assign(static_cast<std::size_t>(equations), 0);
     dof_at_place_.assign(static_cast<std::size_t>(equations), 0);
-    std::vector<int> first_place(static_cast<std::size_t>(groups), 0);
     node_in_order_.resize(static_cast<std::size_t>(groups));
     first_place_in_order_.assign(1, 0);
     int place = 0;
     for (int i = 0; i < groups; ++i) {
         const int g = node_order[static_cast<std::size_t>(i)];
         node_in_order_[static_cast<std::size_t>(i)] = node_of_group[static_cast<std::size_t>(g)];
-        first_place[static_cast<std::size_t>(g)] = place;
         for (int e = first_equation[static_cast<std::size_t>(g)]; e < first_equation[static_cast<std::size_t>(g) + 1]; ++e) {
             const DofRef owner = numbering.Owner(e);
             place_of_equation_[static_cast<std::size_t>(e)] = place;
@@ -111,24 +122,22 @@ StiffnessPattern::StiffnessPattern(const Model& model, const DofNumbering& numbe
 
     // Column c of the lower triangle: the rest of its own node's places, then every later
     // neighbour's places, in ascending order. Counted first, then written straight into the matrix.
-    std::vector<int> later_start{0};  // later neighbours of each node in elimination order
+    std::vector<int> position(static_cast<std::size_t>(groups), 0);  // group -> its place in node_order
+    for (int i = 0; i < groups; ++i) position[static_cast<std::size_t>(node_order[static_cast<std::size_t>(i)])] = i;
+    std::vector<int> later_start{0};  // later neighbours of each node, by their positions in node_order
     std::vector<int> later;
     for (int i = 0; i < groups; ++i) {
         const int g = node_order[static_cast<std::size_t>(i)];
-        const int own_first = first_place[static_cast<std::size_t>(g)];
         const auto begin = static_cast<std::ptrdiff_t>(later.size());
         for (int p = neighbour_start[static_cast<std::size_t>(g)]; p < neighbour_start[static_cast<std::size_t>(g) + 1]; ++p) {
-            const int h = neighbours[static_cast<std::size_t>(p)];
-            if (first_place[static_cast<std::size_t>(h)] > own_first) later.push_back(first_place[static_cast<std::size_t>(h)]);
+            const int j = position[static_cast<std::size_t>(neighbours[static_cast<std::size_t>(p)])];
+            if (j > i) later.push_back(j);
         }
         std::sort(later.begin() + begin, later.end());
         later_start.push_back(static_cast<int>(later.size()));
     }
-    const auto place_end = [this](int first) {
-        const auto node = static_cast<std::size_t>(
-            std::upper_bound(first_place_in_order_.begin(), first_place_in_order_.end(), first) - first_place_in_order_.begin());
-        return first_place_in_order_[node];
-    };
+    const auto place_begin = [this](int j) { return first_place_in_order_[static_cast<std::size_t>(j)]; };
+    const auto place_end = [this](int j) { return first_place_in_order_[static_cast<std::size_t>(j) + 1]; };
     const auto size = static_cast<Eigen::Index>(equations);
     empty_.resize(size, size);
     int* column_start = empty_.outerIndexPtr();
@@ -136,7 +145,7 @@ StiffnessPattern::StiffnessPattern(const Model& model, const DofNumbering& numbe
     for (int i = 0; i < groups; ++i) {
         int below = 0;
         for (int p = later_start[static_cast<std::size_t>(i)]; p < later_start[static_cast<std::size_t>(i) + 1]; ++p) {
-            below += place_end(later[static_cast<std::size_t>(p)]) - later[static_cast<std::size_t>(p)];
+            below += place_end(later[static_cast<std::size_t>(p)]) - place_begin(later[static_cast<std::size_t>(p)]);
         }
         const int own_end = first_place_in_order_[static_cast<std::size_t>(i) + 1];
         for (int c = first_place_in_order_[static_cast<std::size_t>(i)]; c < own_end; ++c) column_start[c + 1] = column_start[c] + own_end - c + below;
@@ -148,8 +157,8 @@ StiffnessPattern::StiffnessPattern(const Model& model, const DofNumbering& numbe
         for (int c = first_place_in_order_[static_cast<std::size_t>(i)]; c < own_end; ++c) {
             for (int r = c; r < own_end; ++r) *rows++ = r;
             for (int p = later_start[static_cast<std::size_t>(i)]; p < later_start[static_cast<std::size_t>(i) + 1]; ++p) {
-                const int h_first = later[static_cast<std::size_t>(p)];
-                for (int r = h_first, h_end = place_end(h_first); r < h_end; ++r) *rows++ = r;
+                const int j = later[static_cast<std::size_t>(p)];
+                for (int r = place_begin(j); r < place_end(j); ++r) *rows++ = r;
             }
         }
     }

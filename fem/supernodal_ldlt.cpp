@@ -3,7 +3,10 @@
 #include "fem/supernodal_ldlt.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace fem {
 
@@ -121,6 +124,9 @@ bool FactorPanel(DenseMap& front, Index begin, Index end, Eigen::Ref<Eigen::Vect
 
 // Supernodes this narrow pass their Schur complement on column by column.
 constexpr Index kNarrowUpdate = 8;
+// Factorisations of less work (multiply-adds, roughly) run on the calling thread alone: starting
+// threads would cost more than they save.
+constexpr double kParallelWork = 4e6;
 
 Index FirstZero(const Eigen::Ref<const Eigen::VectorXd>& pivots) {
     Index k = 0;
@@ -154,6 +160,64 @@ std::vector<Index> Postorder(const std::vector<Index>& child_start, const std::v
 }
 
 }  // namespace
+
+SupernodalLdlt::Stretch SupernodalLdlt::Measure(Index begin, Index end) const {
+    Stretch stretch{begin, end, 0, 0, 0};
+    Index stack_top = 0;
+    for (Index i = begin; i < end; ++i) {
+        const Index s = postorder_[i];
+        const Index columns = first_column_[s + 1] - first_column_[s];
+        const Index front = row_start_[s + 1] - row_start_[s];
+        stretch.widest_front = std::max(stretch.widest_front, front);
+        stretch.largest_panel = std::max(stretch.largest_panel, front * columns);
+        for (Index c = child_start_[s]; c < child_start_[s + 1]; ++c) stack_top -= PendingRows(children_[c]) * PendingRows(children_[c]);
+        stack_top += PendingRows(s) * PendingRows(s);
+        stretch.stack_size = std::max(stretch.stack_size, stack_top);
+    }
+    return stretch;
+}
+
+// A large factorisation is shared out: the heaviest subtree is replaced by its children until there
+// is one for each of the most threads or the heaviest is light (nested dissection's halves and
+// quarters, on a board); those that still carry a fair share of the work become the subtrees
+// eliminated side by side.
+void SupernodalLdlt::ChooseSubtrees(const std::vector<Index>& parent) {
+    subtrees_.clear();
+    const auto supernodes = static_cast<Index>(postorder_.size());
+    std::vector<double> work(supernodes, 0.0);  // of each supernode's subtree
+    std::vector<Index> size(supernodes, 1);     // supernodes in it
+    for (const Index s : postorder_) {
+        const Index columns = first_column_[s + 1] - first_column_[s];
+        const double m = static_cast<double>(row_start_[s + 1] - row_start_[s]);
+        work[s] += m * m * static_cast<double>(columns);
+        if (parent[s] != -1) {
+            work[parent[s]] += work[s];
+            size[parent[s]] += size[s];
+        }
+    }
+    double total = 0.0;
+    std::vector<Index> candidates;
+    for (Index s = 0; s < supernodes; ++s) {
+        if (parent[s] == -1) {
+            candidates.push_back(s);
+            total += work[s];
+        }
+    }
+    if (total < kParallelWork) return;
+    while (candidates.size() < kMostThreads) {
+        const auto heaviest = std::max_element(candidates.begin(), candidates.end(), [&work](Index a, Index b) { return work[a] < work[b]; });
+        const Index s = *heaviest;
+        if (work[s] < total / (2 * kMostThreads) || child_start_[s] == child_start_[s + 1]) break;
+        candidates.erase(heaviest);
+        candidates.insert(candidates.end(), children_.begin() + child_start_[s], children_.begin() + child_start_[s + 1]);
+    }
+    std::vector<Index> position(supernodes, 0);
+    for (Index i = 0; i < supernodes; ++i) position[postorder_[i]] = i;
+    for (const Index s : candidates) {
+        if (work[s] >= total / (8 * kMostThreads)) subtrees_.push_back(Measure(position[s] + 1 - size[s], position[s] + 1));
+    }
+    std::sort(subtrees_.begin(), subtrees_.end(), [](const Stretch& a, const Stretch& b) { return a.begin < b.begin; });
+}
 
 void SupernodalLdlt::Analyse(const Matrix& lower) {
     std::vector<Index> blocks(lower.cols() + 1);
@@ -213,7 +277,6 @@ void SupernodalLdlt::Analyse(const Matrix& lower, const std::vector<Index>& bloc
     row_start_.assign(supernodes + 1, 0);
     panel_start_.assign(supernodes + 1, 0);
     rows_.clear();
-    widest_front_ = 0;
     std::vector<Index> mark(n, -1);
     for (Index s = 0; s < supernodes; ++s) {
         const Index first = first_column_[s];
@@ -242,105 +305,205 @@ void SupernodalLdlt::Analyse(const Matrix& lower, const std::vector<Index>& bloc
         row_start_[s + 1] = static_cast<Index>(rows_.size());
         const Index front = row_start_[s + 1] - row_start_[s];
         panel_start_[s + 1] = panel_start_[s] + front * (end - first);
-        widest_front_ = std::max(widest_front_, front);
     }
     postorder_ = Postorder(child_start_, children_, parent_supernode);
-    largest_panel_ = 0;
-    update_stack_size_ = 0;
-    Index stack_top = 0;
-    for (const Index s : postorder_) {
-        const Index columns = first_column_[s + 1] - first_column_[s];
-        const Index front = row_start_[s + 1] - row_start_[s];
-        largest_panel_ = std::max(largest_panel_, front * columns);
-        for (Index c = child_start_[s]; c < child_start_[s + 1]; ++c) {
-            const Index child = children_[c];
-            const Index below = row_start_[child + 1] - row_start_[child] - (first_column_[child + 1] - first_column_[child]);
-            stack_top -= below * below;
+    ChooseSubtrees(parent_supernode);
+    // Every supernode is in the top stretch unless it is in a subtree; a subtree's root pushes its
+    // Schur complement there.
+    top_ = Stretch{0, supernodes, 0, 0, 0};
+    {
+        std::size_t next = 0;
+        Index stack_top = 0;
+        for (Index i = 0; i < supernodes; ++i) {
+            const Index s = postorder_[i];
+            const bool root = next < subtrees_.size() && i == subtrees_[next].end - 1;
+            const bool inside = next < subtrees_.size() && i >= subtrees_[next].begin && !root;
+            if (root) ++next;
+            if (inside) continue;
+            if (!root) {
+                const Index columns = first_column_[s + 1] - first_column_[s];
+                const Index front = row_start_[s + 1] - row_start_[s];
+                top_.widest_front = std::max(top_.widest_front, front);
+                top_.largest_panel = std::max(top_.largest_panel, front * columns);
+                for (Index c = child_start_[s]; c < child_start_[s + 1]; ++c) stack_top -= PendingRows(children_[c]) * PendingRows(children_[c]);
+            }
+            stack_top += PendingRows(s) * PendingRows(s);
+            top_.stack_size = std::max(top_.stack_size, stack_top);
         }
-        stack_top += (front - columns) * (front - columns);
-        update_stack_size_ = std::max(update_stack_size_, stack_top);
     }
+    whole_ = Measure(0, supernodes);
+    widest_front_ = whole_.widest_front;
     // Every entry is written by Factorise before anything reads it.
     panels_ = std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(panel_start_[supernodes]));
     pivots_ = Eigen::VectorXd::Zero(n);
     pivot_count_ = 0;
 }
 
+// One thread's storage for its fronts.
+struct SupernodalLdlt::Workspace {
+    Workspace(Index widest_front, Index largest_panel, Index size)
+        : front(std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(widest_front * widest_front))),
+          scratch(std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(std::max<Index>(largest_panel, 16)))),
+          place(std::make_unique_for_overwrite<Index[]>(static_cast<std::size_t>(size))),
+          first_zero(size) {}
+
+    std::unique_ptr<double[]> front;  // every entry used is written before it is read
+    std::unique_ptr<double[]> scratch;
+    std::unique_ptr<Index[]> place;  // row -> position in the current front
+    std::vector<Index> child_place;
+    Index first_zero;  // the first zero pivot met, the size when none
+};
+
+// Pending Schur complements, children above parents.
+struct SupernodalLdlt::UpdateStack {
+    explicit UpdateStack(Index size) : entries(std::make_unique_for_overwrite<double[]>(static_cast<std::size_t>(size) + 1)) {}
+
+    std::unique_ptr<double[]> entries;
+    Index top = 0;
+};
+
+Index SupernodalLdlt::PendingRows(Index s) const {
+    return row_start_[s + 1] - row_start_[s] - (first_column_[s + 1] - first_column_[s]);
+}
+
+void SupernodalLdlt::Eliminate(Index s, const Matrix& lower, Workspace& work, UpdateStack& stack, std::vector<char>& blocked) {
+    const Index first = first_column_[s];
+    const Index columns = first_column_[s + 1] - first;
+    const RowIndex* rows = rows_.data() + row_start_[s];
+    const Index m = row_start_[s + 1] - row_start_[s];
+    const Index r = m - columns;
+    bool child_blocked = false;
+    for (Index c = child_start_[s]; c < child_start_[s + 1]; ++c) child_blocked = child_blocked || blocked[children_[c]];
+    if (child_blocked) {
+        for (Index c = child_start_[s]; c < child_start_[s + 1]; ++c) {
+            if (!blocked[children_[c]]) stack.top -= PendingRows(children_[c]) * PendingRows(children_[c]);
+        }
+        blocked[s] = 1;
+        return;
+    }
+    for (Index a = 0; a < m; ++a) work.place[rows[a]] = a;
+
+    DenseMap front(work.front.get(), m, m);
+    for (Index j = 0; j < m; ++j) front.col(j).tail(m - j).setZero();
+    for (Index j = 0; j < columns; ++j) {
+        for (Matrix::InnerIterator it(lower, first + j); it; ++it) front(work.place[it.row()], j) += it.value();
+    }
+    // The children's Schur complements are the top of the stack, the last child's on top.
+    for (Index c = child_start_[s + 1] - 1; c >= child_start_[s]; --c) {
+        const Index child = children_[c];
+        const RowIndex* child_rows = rows_.data() + row_start_[child + 1] - PendingRows(child);
+        const Index size = PendingRows(child);
+        stack.top -= size * size;
+        const ConstDenseMap update(stack.entries.get() + stack.top, size, size);
+        work.child_place.resize(size);
+        for (Index a = 0; a < size; ++a) work.child_place[a] = work.place[child_rows[a]];
+        for (Index b = 0; b < size; ++b) {
+            const Index to_column = work.child_place[b];
+            for (Index a = b; a < size; ++a) front(work.child_place[a], to_column) += update(a, b);
+        }
+    }
+
+    if (!FactorPanel(front, 0, columns, pivots_.segment(first, columns), work.scratch.get())) {
+        work.first_zero = std::min(work.first_zero, first + FirstZero(pivots_.segment(first, columns)));
+        blocked[s] = 1;
+        return;
+    }
+    if (r > 0) {
+        const auto l21 = front.bottomLeftCorner(r, columns);
+        DenseMap scaled(work.scratch.get(), r, columns);
+        scaled = l21 * pivots_.segment(first, columns).asDiagonal();
+        DenseMap update(stack.entries.get() + stack.top, r, r);
+        stack.top += r * r;
+        for (Index j = 0; j < r; ++j) update.col(j).tail(r - j) = front.col(columns + j).tail(r - j);
+        if (columns <= kNarrowUpdate) {
+            // A few columns: the blocked product's packing would cost more than the product.
+            for (Index j = 0; j < r; ++j) update.col(j).tail(r - j).noalias() -= l21.bottomRows(r - j) * scaled.row(j).transpose();
+        } else {
+            update.triangularView<Eigen::Lower>() -= scaled * l21.transpose();
+        }
+    }
+    DenseMap(panels_.get() + panel_start_[s], m, columns) = front.leftCols(columns);
+}
+
 bool SupernodalLdlt::Factorise(const Matrix& lower) {
     const auto supernodes = static_cast<Index>(postorder_.size());
-    std::vector<double> front_storage(widest_front_ * widest_front_);
-    std::vector<double> scratch(std::max<Index>(largest_panel_, 16));
-    std::vector<double> stack(update_stack_size_);  // pending Schur complements, children above parents
-    Index stack_top = 0;
-    std::vector<Index> place(size_, 0);  // row -> position in the current front
-    std::vector<Index> child_place;
     // After a zero pivot the supernodes above it cannot be eliminated, but the other subtrees still
-    // are, so that every pivot before the zero one in elimination order is known.
+    // are, so that every pivot before the zero one in elimination order is known. Each supernode's
+    // flag is written by the one thread that eliminates it.
     std::vector<char> blocked(supernodes, 0);
-    Index first_zero = size_;
-    const auto pending_rows = [this](Index s) {
-        return row_start_[s + 1] - row_start_[s] - (first_column_[s + 1] - first_column_[s]);
-    };
-    for (const Index s : postorder_) {
-        const Index first = first_column_[s];
-        const Index columns = first_column_[s + 1] - first;
-        const RowIndex* rows = rows_.data() + row_start_[s];
-        const Index m = row_start_[s + 1] - row_start_[s];
-        const Index r = m - columns;
-        bool child_blocked = false;
-        for (Index c = child_start_[s]; c < child_start_[s + 1]; ++c) child_blocked = child_blocked || blocked[children_[c]];
-        if (child_blocked) {
-            for (Index c = child_start_[s]; c < child_start_[s + 1]; ++c) {
-                if (!blocked[children_[c]]) stack_top -= pending_rows(children_[c]) * pending_rows(children_[c]);
-            }
-            blocked[s] = 1;
-            continue;
-        }
-        for (Index a = 0; a < m; ++a) place[rows[a]] = a;
 
-        DenseMap front(front_storage.data(), m, m);
-        for (Index j = 0; j < m; ++j) front.col(j).tail(m - j).setZero();
-        for (Index j = 0; j < columns; ++j) {
-            for (Matrix::InnerIterator it(lower, first + j); it; ++it) front(place[it.row()], j) += it.value();
+    // The independent subtrees first, side by side, each thread taking every workers-th one. A
+    // subtree leaves only its root's Schur complement on its thread's stack, above those of the
+    // thread's earlier subtrees. The caller's storage serves the rest of the tree too.
+    const std::size_t subtrees = threads_ > 1 ? subtrees_.size() : 0;
+    const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(threads_), std::max<std::size_t>(subtrees, 1));
+    const Stretch& rest_needs = subtrees > 0 ? top_ : whole_;
+    std::vector<Index> root_at(subtrees, 0);  // where each subtree's root's Schur complement lies on its thread's stack
+    std::vector<std::unique_ptr<Workspace>> work(workers);
+    std::vector<std::unique_ptr<UpdateStack>> stacks(workers);
+    std::vector<std::exception_ptr> failure(workers);
+    // All storage is allocated here, on the calling thread: from the process's one heap, whatever
+    // the threads' own allocators would do.
+    for (std::size_t worker = 0; worker < workers; ++worker) {
+        Stretch needs = worker == 0 ? rest_needs : Stretch{};
+        Index stack_size = 0;
+        Index below = 0;
+        for (std::size_t t = worker; t < subtrees; t += workers) {
+            needs.widest_front = std::max(needs.widest_front, subtrees_[t].widest_front);
+            needs.largest_panel = std::max(needs.largest_panel, subtrees_[t].largest_panel);
+            stack_size = std::max(stack_size, below + subtrees_[t].stack_size);
+            const Index root = postorder_[subtrees_[t].end - 1];
+            below += PendingRows(root) * PendingRows(root);
         }
-        // The children's Schur complements are the top of the stack, the last child's on top.
-        for (Index c = child_start_[s + 1] - 1; c >= child_start_[s]; --c) {
-            const Index child = children_[c];
-            const RowIndex* child_rows = rows_.data() + row_start_[child + 1] - pending_rows(child);
-            const Index size = pending_rows(child);
-            stack_top -= size * size;
-            const ConstDenseMap update(stack.data() + stack_top, size, size);
-            child_place.resize(size);
-            for (Index a = 0; a < size; ++a) child_place[a] = place[child_rows[a]];
-            for (Index b = 0; b < size; ++b) {
-                const Index to_column = child_place[b];
-                for (Index a = b; a < size; ++a) front(child_place[a], to_column) += update(a, b);
-            }
-        }
-
-        if (!FactorPanel(front, 0, columns, pivots_.segment(first, columns), scratch.data())) {
-            first_zero = std::min(first_zero, first + FirstZero(pivots_.segment(first, columns)));
-            blocked[s] = 1;
-            continue;
-        }
-        if (r > 0) {
-            const auto l21 = front.bottomLeftCorner(r, columns);
-            DenseMap scaled(scratch.data(), r, columns);
-            scaled = l21 * pivots_.segment(first, columns).asDiagonal();
-            DenseMap update(stack.data() + stack_top, r, r);
-            stack_top += r * r;
-            for (Index j = 0; j < r; ++j) update.col(j).tail(r - j) = front.col(columns + j).tail(r - j);
-            if (columns <= kNarrowUpdate) {
-                // A few columns: the blocked product's packing would cost more than the product.
-                for (Index j = 0; j < r; ++j) update.col(j).tail(r - j).noalias() -= l21.bottomRows(r - j) * scaled.row(j).transpose();
-            } else {
-                update.triangularView<Eigen::Lower>() -= scaled * l21.transpose();
-            }
-        }
-        DenseMap(panels_.get() + panel_start_[s], m, columns) = front.leftCols(columns);
+        work[worker] = std::make_unique<Workspace>(needs.widest_front, needs.largest_panel, size_);
+        stacks[worker] = std::make_unique<UpdateStack>(stack_size);
     }
-    pivot_count_ = first_zero == size_ ? size_ : first_zero + 1;
-    return first_zero == size_;
+    UpdateStack stack(rest_needs.stack_size);
+    const auto run = [&](std::size_t worker) {
+        try {
+            for (std::size_t t = worker; t < subtrees; t += workers) {
+                root_at[t] = stacks[worker]->top;
+                for (Index i = subtrees_[t].begin; i < subtrees_[t].end; ++i) Eliminate(postorder_[i], lower, *work[worker], *stacks[worker], blocked);
+            }
+        } catch (...) {
+            failure[worker] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> others;  // joined as they go out of scope, however that happens
+        for (std::size_t w = 1; w < workers; ++w) {
+            try {
+                others.emplace_back(run, w);
+            } catch (const std::system_error&) {
+                run(w);  // no thread to spare: this one does that share too
+            }
+        }
+        run(0);
+    }
+    for (const auto& error : failure) {
+        if (error) std::rethrow_exception(error);
+    }
+
+    // The rest in postorder, each subtree's root's Schur complement pushed where it would have been.
+    Workspace& rest = *work[0];
+    for (std::size_t w = 1; w < workers; ++w) rest.first_zero = std::min(rest.first_zero, work[w]->first_zero);
+    std::size_t next = 0;
+    for (Index i = 0; i < supernodes; ++i) {
+        if (next < subtrees && i == subtrees_[next].begin) {
+            const Index root = postorder_[subtrees_[next].end - 1];
+            if (!blocked[root]) {
+                const Index size = PendingRows(root) * PendingRows(root);
+                std::copy_n(stacks[next % workers]->entries.get() + root_at[next], size, stack.entries.get() + stack.top);
+                stack.top += size;
+            }
+            i = subtrees_[next].end - 1;
+            ++next;
+            continue;
+        }
+        Eliminate(postorder_[i], lower, rest, stack, blocked);
+    }
+    pivot_count_ = rest.first_zero == size_ ? size_ : rest.first_zero + 1;
+    return rest.first_zero == size_;
 }
 
 void SupernodalLdlt::SolveInPlace(Eigen::VectorXd& x) const {

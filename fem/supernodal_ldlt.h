@@ -5,7 +5,9 @@
 
 #include <Eigen/Core>
 #include <Eigen/SparseCore>
+#include <algorithm>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace fem {
@@ -40,7 +42,29 @@ public:
     // Stored entries of L (the dense supernode panels), for the benchmarks' figures.
     Index FactorEntries() const { return panel_start_.empty() ? 0 : panel_start_.back(); }
 
+    // The most threads Factorise uses, the caller's included. A large factorisation eliminates
+    // independent subtrees of the elimination tree side by side; the factor has the same bits
+    // whatever the number.
+    void SetThreads(int threads) { threads_ = std::clamp(threads, 1, kMostThreads); }
+    static constexpr int kMostThreads = 4;
+
 private:
+    // Consecutive supernodes in postorder_, [begin, end), and what eliminating them needs.
+    struct Stretch {
+        Index begin = 0;
+        Index end = 0;
+        Index widest_front = 0;
+        Index largest_panel = 0;  // rows x columns
+        Index stack_size = 0;     // the most pending Schur complements at any one time
+    };
+    struct Workspace;
+    struct UpdateStack;
+
+    Index PendingRows(Index s) const;  // rows of the Schur complement a supernode passes up
+    Stretch Measure(Index begin, Index end) const;
+    void ChooseSubtrees(const std::vector<Index>& parent);
+    void Eliminate(Index s, const Matrix& lower, Workspace& work, UpdateStack& stack, std::vector<char>& blocked);
+
     Index size_ = 0;
     std::vector<Index> first_column_;   // per supernode, one past the end for the last
     std::vector<Index> row_start_;      // per supernode: where its rows begin in rows_
@@ -53,8 +77,10 @@ private:
     Eigen::VectorXd pivots_;
     Index pivot_count_ = 0;
     Index widest_front_ = 0;
-    Index largest_panel_ = 0;           // rows x columns
-    Index update_stack_size_ = 0;       // the most pending Schur complements at any one time
+    std::vector<Stretch> subtrees_;     // eliminated side by side, in postorder
+    Stretch top_;                       // the rest
+    Stretch whole_;                     // every supernode, when no subtree is set apart
+    int threads_ = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(kMostThreads)));
 };
 
 }  // namespace fem

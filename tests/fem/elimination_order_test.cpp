@@ -70,14 +70,14 @@ class EliminationOrder : public testing::TestWithParam<GraphCase> {};
 
 TEST_P(EliminationOrder, EachOrderHoldsEveryVertexOnce) {
     const Graph graph = GetParam().make();
-    for (const auto& order : {NestedDissectionOrder(graph.start, graph.neighbours), MinimumDegreeOrder(graph.start, graph.neighbours)}) {
+    for (const auto& order : {NestedDissectionOrder(graph.start, graph.neighbours).order, MinimumDegreeOrder(graph.start, graph.neighbours)}) {
         std::vector<int> sorted = order;
         std::sort(sorted.begin(), sorted.end());
         std::vector<int> all(static_cast<std::size_t>(graph.Size()));
         for (int v = 0; v < graph.Size(); ++v) all[static_cast<std::size_t>(v)] = v;
         EXPECT_EQ(sorted, all);
     }
-    EXPECT_EQ(NestedDissectionOrder(graph.start, graph.neighbours), NestedDissectionOrder(graph.start, graph.neighbours));
+    EXPECT_EQ(NestedDissectionOrder(graph.start, graph.neighbours).order, NestedDissectionOrder(graph.start, graph.neighbours).order);
 }
 
 // The elimination game: each vertex in turn leaves, its remaining neighbours joined to one another;
@@ -110,7 +110,7 @@ TEST_P(EliminationOrder, WorkAgreesWithEliminatingTheGraph) {
     const Graph graph = GetParam().make();
     std::vector<int> sizes(static_cast<std::size_t>(graph.Size()));
     for (int v = 0; v < graph.Size(); ++v) sizes[static_cast<std::size_t>(v)] = 1 + v % 3;
-    for (const auto& order : {NestedDissectionOrder(graph.start, graph.neighbours), MinimumDegreeOrder(graph.start, graph.neighbours)}) {
+    for (const auto& order : {NestedDissectionOrder(graph.start, graph.neighbours).order, MinimumDegreeOrder(graph.start, graph.neighbours)}) {
         EXPECT_EQ(EliminationWork(graph.start, graph.neighbours, sizes, order), WorkByElimination(graph, sizes, order));
     }
 }
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Graphs, EliminationOrder, testing::ValuesIn(kGraphs),
 TEST(NestedDissection, LeavesLessWorkThanMinimumDegreeOnAWideMesh) {
     const Graph wide = Mesh(51, 41);
     const std::vector<int> three(static_cast<std::size_t>(wide.Size()), 3);
-    const double dissection = EliminationWork(wide.start, wide.neighbours, three, NestedDissectionOrder(wide.start, wide.neighbours));
+    const double dissection = EliminationWork(wide.start, wide.neighbours, three, NestedDissectionOrder(wide.start, wide.neighbours).order);
     const double minimum_degree = EliminationWork(wide.start, wide.neighbours, three, MinimumDegreeOrder(wide.start, wide.neighbours));
     EXPECT_LT(dissection, 0.8 * minimum_degree);
 }

@@ -4,7 +4,10 @@
 
 #include <Eigen/SparseCholesky>
 #include <random>
+#include <string>
+#include <utility>
 
+#include "fem/nested_dissection.h"
 #include "fem/supernodal_ldlt.h"
 
 namespace fem {
@@ -16,16 +19,19 @@ using Reference = Eigen::SimplicialLDLT<Matrix, Eigen::Lower, Eigen::NaturalOrde
 // Lower triangle of a symmetric matrix on a columns x rows grid of points with `block` unknowns
 // each, every point coupled to its eight neighbours, in a shuffled order: the shape of a shell
 // mesh's stiffness. diagonal_shift moves every diagonal entry (negative values make it indefinite).
-Matrix GridMatrix(int columns, int rows, int block, double diagonal_shift, unsigned seed) {
+// The points in the given places (place[y * columns + x]), or shuffled when none are given.
+Matrix GridMatrix(int columns, int rows, int block, double diagonal_shift, unsigned seed, std::vector<int> place = {}) {
     const int points = columns * rows;
     const Eigen::Index size = Eigen::Index{points} * block;
     const auto point_at = [columns](int x, int y) {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(x);
     };
     std::mt19937 random(seed);
-    std::vector<int> place(static_cast<std::size_t>(points));
-    for (int p = 0; p < points; ++p) place[static_cast<std::size_t>(p)] = p;
-    std::shuffle(place.begin(), place.end(), random);
+    if (place.empty()) {
+        place.resize(static_cast<std::size_t>(points));
+        for (int p = 0; p < points; ++p) place[static_cast<std::size_t>(p)] = p;
+        std::shuffle(place.begin(), place.end(), random);
+    }
     std::uniform_real_distribution<double> coupling(-1.0, 1.0);
     std::vector<Eigen::Triplet<double, int>> entries;
     Eigen::VectorXd row_sum = Eigen::VectorXd::Zero(size);
@@ -152,6 +158,96 @@ TEST(SupernodalLdlt, FactorisesNewValuesOnTheAnalysedPattern) {
     Eigen::VectorXd x = b;
     ldlt.SolveInPlace(x);
     EXPECT_LT(RelativeDifference(x, reference.solve(b)), 1e-10);
+}
+
+// Places of a grid's points in nested-dissection order (as the stiffness pattern orders a board),
+// where the elimination tree has independent subtrees to share out.
+std::vector<int> DissectedPlaces(int columns, int rows) {
+    std::vector<int> start{0};
+    std::vector<int> neighbours;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if ((dx != 0 || dy != 0) && x + dx >= 0 && x + dx < columns && y + dy >= 0 && y + dy < rows) neighbours.push_back((y + dy) * columns + x + dx);
+                }
+            }
+            start.push_back(static_cast<int>(neighbours.size()));
+        }
+    }
+    const std::vector<int> order = NestedDissectionOrder(start, neighbours).order;
+    std::vector<int> place(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) place[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
+    return place;
+}
+
+struct Factors {
+    bool succeeded;
+    Eigen::Index pivot_count;
+    Eigen::VectorXd pivots;
+    Eigen::VectorXd solution;  // of lower x = 1, when it succeeded
+};
+
+Factors FactoriseWithThreads(const Matrix& lower, int block, int threads) {
+    std::vector<Eigen::Index> blocks;
+    for (Eigen::Index j = 0; j <= lower.cols(); j += block) blocks.push_back(j);
+    SupernodalLdlt ldlt;
+    ldlt.SetThreads(threads);
+    ldlt.Analyse(lower, blocks);
+    Factors factors{ldlt.Factorise(lower), ldlt.PivotCount(), ldlt.Pivots().head(ldlt.PivotCount()), Eigen::VectorXd::Ones(lower.cols())};
+    if (factors.succeeded) ldlt.SolveInPlace(factors.solution);
+    return factors;
+}
+
+// The factor of a board-sized system, eliminated on one thread or on several: the same bits, and
+// an exactly zero pivot deep in one subtree or the other stops it at the same place.
+TEST(SupernodalLdlt, GivesTheSameBitsOnAnyNumberOfThreads) {
+    constexpr int kColumns = 40;
+    constexpr int kRows = 36;
+    constexpr int kBlock = 3;
+    const std::vector<int> place = DissectedPlaces(kColumns, kRows);
+    const Matrix healthy = GridMatrix(kColumns, kRows, kBlock, 0.0, 3, place);
+    // A point with no neighbour before it in the order has its own diagonal as its first pivot.
+    // Zeroing that diagonal stops the factorisation there: the first such point after the first
+    // one, and the last one.
+    std::vector<int> alone;
+    for (int p = 0; p < kColumns * kRows; ++p) {
+        bool earlier = false;
+        const int x = p % kColumns;
+        const int y = p / kColumns;
+        for (int q = 0; q < kColumns * kRows; ++q) {
+            const int dx = q % kColumns - x;
+            const int dy = q / kColumns - y;
+            if (q != p && std::abs(dx) <= 1 && std::abs(dy) <= 1 && place[static_cast<std::size_t>(q)] < place[static_cast<std::size_t>(p)]) earlier = true;
+        }
+        if (!earlier) alone.push_back(place[static_cast<std::size_t>(p)]);
+    }
+    std::sort(alone.begin(), alone.end());
+    ASSERT_GE(alone.size(), 3u);
+    std::vector<std::pair<std::string, Matrix>> cases{{"healthy", healthy}};
+    for (const int stop : {alone[1], alone.back()}) {
+        Matrix singular = healthy;
+        singular.coeffRef(stop * kBlock, stop * kBlock) = 0.0;
+        cases.emplace_back("zero pivot at place " + std::to_string(stop * kBlock), singular);
+    }
+    for (const auto& [name, lower] : cases) {
+        SCOPED_TRACE(name);
+        const Factors alone_thread = FactoriseWithThreads(lower, kBlock, 1);
+        EXPECT_EQ(alone_thread.succeeded, name == "healthy");
+        for (const int threads : {2, 3, 4}) {
+            SCOPED_TRACE(threads);
+            const Factors shared = FactoriseWithThreads(lower, kBlock, threads);
+            EXPECT_EQ(shared.succeeded, alone_thread.succeeded);
+            ASSERT_EQ(shared.pivot_count, alone_thread.pivot_count);
+            EXPECT_TRUE(shared.pivots == alone_thread.pivots);
+            if (shared.succeeded) {
+                EXPECT_TRUE(shared.solution == alone_thread.solution);
+            }
+        }
+        if (!alone_thread.succeeded) {
+            EXPECT_EQ(alone_thread.pivots(alone_thread.pivot_count - 1), 0.0);
+        }
+    }
 }
 
 }  // namespace
