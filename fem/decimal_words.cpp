@@ -47,7 +47,8 @@ std::optional<double> ExactQuotient(std::string_view word, std::size_t integer_s
     }
     if (scale < -22 || scale > 22) return std::nullopt;
     const auto m = static_cast<double>(mantissa);
-    const double magnitude = scale >= 0 ? m * kPowersOfTen[static_cast<std::size_t>(scale)] : m / kPowersOfTen[static_cast<std::size_t>(-scale)];
+    const double magnitude =
+        scale >= 0 ? m * kPowersOfTen[static_cast<std::size_t>(scale)] : m / kPowersOfTen[static_cast<std::size_t>(-scale)];
     return word[0] == '-' ? -magnitude : magnitude;
 }
 

@@ -4,8 +4,8 @@
 #include "fem/nested_dissection.h"
 
 #include <Eigen/OrderingMethods>
-#include <algorithm>
 #include <Eigen/SparseCore>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -22,7 +22,7 @@ public:
     Dissector(const std::vector<int>& start, const std::vector<int>& neighbours)
         : start_(start), neighbours_(neighbours), region_(start.size() - 1, -1), level_(start.size() - 1, -1), local_(start.size() - 1, -1), ordered_(start.size() - 1, 0) {}
 
-    fem::Dissection Order() {
+    Dissection Order() {
         std::vector<int> all(region_.size());
         for (std::size_t v = 0; v < all.size(); ++v) all[v] = static_cast<int>(v);
         OrderPiece(all);
@@ -198,7 +198,7 @@ private:
     std::vector<int> region_;  // which piece a vertex is in now (a fresh number for each piece)
     std::vector<int> level_;
     std::vector<int> local_;  // a vertex's number in the piece being ordered by minimum degree
-    std::vector<char> ordered_;
+    std::vector<char> ordered_;  // already in order_
     int next_region_ = 0;
     std::vector<int> order_;
     std::size_t widest_cut_ = 0;

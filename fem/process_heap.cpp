@@ -17,6 +17,8 @@ constexpr int kReserve = 64 << 20;
 
 }  // namespace
 
+// NOLINTBEGIN(cppcoreguidelines-no-malloc,performance-no-int-to-ptr): this steers malloc's own heap by
+// its addresses; the blocks are malloc's to place, not objects of the program.
 void PrepareProcessHeap() {
     // Larger blocks would each be mapped and unmapped on their own, every page faulted in anew.
     if (mallopt(M_MMAP_THRESHOLD, kReserve) == 0 || mallopt(M_TRIM_THRESHOLD, 2 * kReserve) == 0 ||
@@ -41,5 +43,6 @@ void PrepareProcessHeap() {
     static void* held_head = nullptr;
     if (first - start > 4096 && held_head == nullptr) held_head = std::malloc(first - start - 64);
 }
+// NOLINTEND(cppcoreguidelines-no-malloc,performance-no-int-to-ptr)
 
 }  // namespace fem

@@ -62,18 +62,6 @@ void ReportScriptError(Tcl_Interp* interp, const std::string& script_name, std::
     if (first_break != std::string::npos) messages << trace.substr(first_break + 1) << '\n';
 }
 
-void RegisterSolverCommands(Tcl_Interp* interp, SolverSession& session) {
-    RegisterModelCommands(interp, session);
-    RegisterMeshCommands(interp, session);
-    RegisterMaterialCommands(interp, session);
-    RegisterElementCommands(interp, session);
-    RegisterLoadCommands(interp, session);
-    RegisterRecorderCommands(interp, session);
-    RegisterAnalysisCommands(interp, session);
-    RegisterQueryCommands(interp, session);
-    RegisterOutputCommands(interp, session);
-}
-
 // The names "info commands" lists in the interpreter, sorted.
 std::vector<std::string> CommandNames(Tcl_Interp* interp) {
     std::vector<std::string> names;
@@ -186,7 +174,8 @@ int EvaluateText(Tcl_Interp* interp, SolverSession& session, const std::string& 
     if (run.stopped_at == 0) {
         text = Tcl_NewStringObj(script.data(), static_cast<int>(script.size()));
     } else {
-        const auto lines_before = static_cast<std::size_t>(std::count(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(run.stopped_at), '\n'));
+        const auto before = script.begin() + static_cast<std::ptrdiff_t>(run.stopped_at);
+        const auto lines_before = static_cast<std::size_t>(std::count(script.begin(), before, '\n'));
         std::string rest(lines_before, '\n');
         rest.append(script, run.stopped_at);
         text = Tcl_NewStringObj(rest.data(), static_cast<int>(rest.size()));
@@ -204,7 +193,10 @@ bool IsAsciiForTcl(const std::string& text) {
     const bool ascii_compatible = std::strcmp(encoding, "utf-8") == 0 || std::strcmp(encoding, "iso8859-1") == 0 ||
                                   std::strcmp(encoding, "ascii") == 0 || std::strncmp(encoding, "cp125", 5) == 0 ||
                                   std::strncmp(encoding, "iso8859-", 8) == 0;
-    return ascii_compatible && std::all_of(text.begin(), text.end(), [](char c) { const auto byte = static_cast<unsigned char>(c); return byte >= 0x01 && byte <= 0x7f; });
+    return ascii_compatible && std::all_of(text.begin(), text.end(), [](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return byte >= 0x01 && byte <= 0x7f;
+           });
 }
 
 // As Tcl's source does: the text in the system encoding up to a ^Z, "info script" naming the file,

@@ -107,6 +107,18 @@ int InvokeCommand(CommandHandler handler, ClientData data, Tcl_Interp* interp, i
     return RunCommand(handler, *static_cast<SolverSession*>(data), args);
 }
 
+void RegisterSolverCommands(Tcl_Interp* interp, SolverSession& session) {
+    RegisterModelCommands(interp, session);
+    RegisterMeshCommands(interp, session);
+    RegisterMaterialCommands(interp, session);
+    RegisterElementCommands(interp, session);
+    RegisterLoadCommands(interp, session);
+    RegisterRecorderCommands(interp, session);
+    RegisterAnalysisCommands(interp, session);
+    RegisterQueryCommands(interp, session);
+    RegisterOutputCommands(interp, session);
+}
+
 void RequireModel(const SolverSession& session) {
     if (!session.model_defined) throw FemError("no model defined yet: the script must start with model basic -ndm 3 -ndf 6");
 }

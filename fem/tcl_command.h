@@ -92,6 +92,8 @@ void RegisterRecorderCommands(Tcl_Interp* interp, SolverSession& session);
 void RegisterAnalysisCommands(Tcl_Interp* interp, SolverSession& session);
 void RegisterQueryCommands(Tcl_Interp* interp, SolverSession& session);
 void RegisterOutputCommands(Tcl_Interp* interp, SolverSession& session);
+// Every group above.
+void RegisterSolverCommands(Tcl_Interp* interp, SolverSession& session);
 // OpenSees commands that are not available: each refuses with its reason.
 void RegisterRefusedCommands(Tcl_Interp* interp);
 

@@ -2,8 +2,10 @@
 // column j of node k holds rows j..2 of its own block, then the three rows of each later neighbour.
 #include "optimiser/cell_assembly.h"
 
-#include <Eigen/OrderingMethods>
 #include <algorithm>
+
+#include "fem/elimination_work.h"
+#include "fem/nested_dissection.h"
 
 namespace zorvant::par {
 
@@ -96,22 +98,35 @@ void CellAssembly::Fill(const CellMatrix& cell, const std::vector<double>& weigh
     Add(cell, [&weights](std::size_t c) { return weights[c]; });
 }
 
-std::vector<int> MinimumDegreeOrder(int nodes, const std::vector<CornerEquations>& cells) {
-    std::vector<Eigen::Triplet<double, int>> links;
-    links.reserve(At(nodes) + cells.size() * 6);
-    for (int k = 0; k < nodes; ++k) links.emplace_back(k, k, 1.0);
+std::vector<int> FillReducingOrder(int nodes, const std::vector<CornerEquations>& cells) {
+    // The node graph as adjacency lists, both ends of each edge listed once.
+    std::vector<std::array<int, 8>> joined(At(nodes));
+    std::vector<int> count(At(nodes), 0);
     for (const CornerEquations& corners : cells) {
         for (const int a : corners) {
             for (const int b : corners) {
-                if (a >= 0 && b > a) links.emplace_back(b / kNodeDofs, a / kNodeDofs, 1.0);
+                if (a < 0 || b < 0 || a == b) continue;
+                auto& list = joined[At(a / kNodeDofs)];
+                int& listed = count[At(a / kNodeDofs)];
+                if (std::find(list.begin(), list.begin() + listed, b / kNodeDofs) == list.begin() + listed) {
+                    list[At(listed++)] = b / kNodeDofs;  // a board node has at most eight neighbours
+                }
             }
         }
     }
-    LowerMatrix graph(nodes, nodes);
-    graph.setFromTriplets(links.begin(), links.end());
-    Eigen::PermutationMatrix<Eigen::Dynamic, Eigen::Dynamic, int> order;
-    Eigen::AMDOrdering<int>()(graph, order);
-    return {order.indices().data(), order.indices().data() + order.indices().size()};
+    std::vector<int> start{0};
+    std::vector<int> neighbours;
+    for (int k = 0; k < nodes; ++k) {
+        neighbours.insert(neighbours.end(), joined[At(k)].begin(), joined[At(k)].begin() + count[At(k)]);
+        start.push_back(static_cast<int>(neighbours.size()));
+    }
+    std::vector<int> order = fem::MinimumDegreeOrder(start, neighbours);
+    std::vector<int> dissection = fem::NestedDissectionOrder(start, neighbours).order;
+    const std::vector<int> size(At(nodes), kNodeDofs);
+    if (fem::EliminationWork(start, neighbours, size, dissection) < fem::EliminationWork(start, neighbours, size, order)) {
+        order = std::move(dissection);
+    }
+    return order;
 }
 
 }  // namespace zorvant::par

@@ -46,8 +46,9 @@ inline int LocalEquation(const CornerEquations& corners, int a) {
 }
 
 // A fill-reducing elimination order of the nodes 0..nodes-1 that the cells join (corners given as
-// first equations in any numbering with kNodeDofs per node, -1 for held ones): approximate minimum
-// degree on the graph of the nodes, whose DOFs stay together. The node at each place.
-std::vector<int> MinimumDegreeOrder(int nodes, const std::vector<CornerEquations>& cells);
+// first equations in any numbering with kNodeDofs per node, -1 for held ones), on the graph of the
+// nodes, whose DOFs stay together: the solver library's nested dissection or minimum degree,
+// whichever leaves less elimination work. The node at each place.
+std::vector<int> FillReducingOrder(int nodes, const std::vector<CornerEquations>& cells);
 
 }  // namespace zorvant::par

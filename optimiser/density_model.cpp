@@ -20,7 +20,7 @@ DensityModel::DensityModel(const StructureModel& model) : model_(model) {
         }
     }
     const GridModel grid = model.Kinds(full);
-    // Nodes in node order first, then renumbered in a minimum-degree elimination order.
+    // Nodes in node order first, then renumbered in a fill-reducing elimination order.
     std::vector<int> free_nodes;
     equation_.assign(grid.Nodes.size(), -1);
     for (int n = 1; n <= grid.NodeCount; ++n) {
@@ -37,7 +37,7 @@ DensityModel::DensityModel(const StructureModel& model) : model_(model) {
         }
         return cells;
     };
-    const std::vector<int> order = MinimumDegreeOrder(static_cast<int>(free_nodes.size()), cells_in_numbering());
+    const std::vector<int> order = FillReducingOrder(static_cast<int>(free_nodes.size()), cells_in_numbering());
     for (std::size_t place = 0; place < order.size(); ++place) {
         const int n = free_nodes[At(order[place])];
         equation_[At(n)] = static_cast<int>(place) * kNodeDofs;

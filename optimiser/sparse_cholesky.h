@@ -15,6 +15,10 @@ using LowerMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 
 class SparseCholesky {
 public:
+    // One solve, one thread: the parallel restarts (--jobs) are the optimiser's parallelism, and a
+    // run with the default settings keeps to one core.
+    SparseCholesky() { ldlt_.SetThreads(1); }
+
     // A new pattern whose equations come in blocks of `block` (a node's DOFs, dense together).
     void Analyse(const LowerMatrix& lower, int block);
     // Numeric factorisation of a matrix with the analysed pattern. Returns false when the matrix is

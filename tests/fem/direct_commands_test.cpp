@@ -6,10 +6,14 @@
 #include <bit>
 #include <cstdint>
 #include <random>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fem/decimal_words.h"
+#include "fem/solver_session.h"
+#include "fem/tcl_command.h"
 #include "fem_test_support.h"
 
 namespace fem {
@@ -101,6 +105,41 @@ TEST(DirectCommands, ResultsAndOutputAsWhenTclEvaluatesEveryLine) {
     };
     for (const std::string& script : scripts) ExpectSameAsTcl(script, 0);
     ExpectSameAsTcl(kModel + "catch {exit 5}\nnode 9 x\n", 5);
+}
+
+TEST(DirectCommands, TclsLibraryReadLateLeavesEverySolverCommandAsRegistered) {
+    // The library script is read only when Tcl first evaluates part of a script, after the solver's
+    // commands were registered: it must replace none of them (nor the refused ones).
+    Tcl_FindExecutable(nullptr);
+    Tcl_Interp* interp = Tcl_CreateInterp();
+    std::ostringstream messages;
+    {
+        SolverSession session(messages);
+        RegisterSolverCommands(interp, session);
+        RegisterRefusedCommands(interp);
+        ASSERT_EQ(Tcl_Eval(interp, "info commands"), TCL_OK);
+        Tcl_Obj* names = Tcl_DuplicateObj(Tcl_GetObjResult(interp));
+        Tcl_IncrRefCount(names);
+        int count = 0;
+        Tcl_Obj** items = nullptr;
+        ASSERT_EQ(Tcl_ListObjGetElements(interp, names, &count, &items), TCL_OK);
+        std::vector<std::pair<std::string, Tcl_ObjCmdProc*>> before;
+        for (int i = 0; i < count; ++i) {
+            Tcl_CmdInfo info{};
+            ASSERT_NE(Tcl_GetCommandInfo(interp, Tcl_GetString(items[i]), &info), 0);
+            before.emplace_back(Tcl_GetString(items[i]), info.objProc);
+        }
+        Tcl_DecrRefCount(names);
+        ASSERT_EQ(Tcl_Init(interp), TCL_OK) << Tcl_GetStringResult(interp);
+        for (const auto& [name, procedure] : before) {
+            Tcl_CmdInfo info{};
+            ASSERT_NE(Tcl_GetCommandInfo(interp, name.c_str(), &info), 0) << name;
+            EXPECT_EQ(info.objProc, procedure) << name << " was replaced by Tcl's library";
+        }
+        EXPECT_NE(Tcl_Eval(interp, "info procs unknown"), TCL_ERROR);
+        EXPECT_STREQ(Tcl_GetStringResult(interp), "unknown") << "the library was read";
+    }
+    Tcl_DeleteInterp(interp);
 }
 
 // Tcl itself is the oracle: for every word the decimal readers take, Tcl gives the same value, to the bit.
