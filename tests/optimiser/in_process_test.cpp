@@ -64,6 +64,40 @@ TEST(InProcessAnalysis, FullBoardAgreesWithTheGameAndTheDensityModel) {
     }
 }
 
+// After a detailed analysis, the designs one cell away reuse its order and the leading part of its
+// factor: each must come out as a detailed analysis of it alone does (a fresh order, nothing reused),
+// and as the game does (every seventh, to keep the test short).
+TEST(InProcessAnalysis, DesignsOneCellFromADetailedOneAreAnalysedAsAfresh) {
+    for (const BoardCase board : {BoardCase{"level3-corner-chains.txt", 3}, BoardCase{"level5-around-the-loads.txt", 5}}) {
+        StructureModel model(board.level);
+        const Design base = ReadBoardFile(std::string(ZORVANT_OPTIMISER_BOARDS) + "/" + board.file, model.Level());
+        ASSERT_TRUE(model.Evaluate(base, StructureModel::Detail::Sensitivities).solved);
+        StructureModel afresh(board.level);
+        int judged = 0;
+        for (int e = 1; e <= kCells; ++e) {
+            const std::size_t cell = static_cast<std::size_t>(e);
+            const bool beside = base.block[cell] == 0 && !model.IsLevelCell(e) &&
+                                ((e > 1 && base.block[cell - 1] != 0) || (e < kCells && base.block[cell + 1] != 0));
+            if (base.block[cell] == 0 && !beside) continue;
+            Design trial = base;
+            trial.block[cell] ^= 1;
+            SCOPED_TRACE(std::string(board.file) + ", cell " + std::to_string(e) + (beside ? " added" : " removed"));
+            const Evaluation reused = model.Evaluate(trial);
+            // A detailed analysis orders the design afresh and reuses nothing.
+            const Evaluation fresh = afresh.Evaluate(trial, StructureModel::Detail::Displacements);
+            ASSERT_EQ(reused.solved, fresh.solved);
+            EXPECT_EQ(reused.blocks, fresh.blocks);
+            EXPECT_EQ(reused.resting_cells, fresh.resting_cells);
+            if (!fresh.solved) continue;
+            EXPECT_NEAR(reused.max_disp, fresh.max_disp, 1e-9 * fresh.max_disp);
+            if (judged++ % 7 == 0 && reused.resting_cells == 0) {
+                ExpectSameToSixDigits(reused.max_disp, JudgeLikeTheGame(model, trial, Solver()).max_disp);
+            }
+        }
+        EXPECT_GT(judged, 20);
+    }
+}
+
 TEST(InProcessAnalysis, LoadedPartThatNothingHoldsIsNotSolved) {
     StructureModel model(3);
     const Evaluation evaluation = model.Evaluate(Design{});
