@@ -25,6 +25,14 @@ StepTargets TargetsAt(const Model& model, double time) {
 }
 
 Eigen::VectorXd InternalForces(const Model& model, const Eigen::VectorXd& displacements) {
+    // Linear elements' forces are a function of the displacements alone: the same displacements (by
+    // value; a zero's sign changes no force) give the forces computed last, to the bit.
+    Model::ForcesMemo& memo = model.InternalForcesMemo();
+    const bool linear = AllElementsHaveConstantTangent(model);
+    if (linear && memo.elements == model.Elements().size() && memo.displacements.size() == displacements.size() &&
+        memo.displacements == displacements) {
+        return memo.forces;
+    }
     Eigen::VectorXd forces = Eigen::VectorXd::Zero(displacements.size());
     Eigen::VectorXd local;  // one buffer for every element's displacements
     for (const auto& element : model.Elements()) {
@@ -40,6 +48,7 @@ Eigen::VectorXd InternalForces(const Model& model, const Eigen::VectorXd& displa
                 element_forces.segment<kDofsPerNode>(static_cast<Eigen::Index>(i * kDofsPerNode));
         }
     }
+    if (linear) memo = {model.Elements().size(), displacements, forces};
     return forces;
 }
 

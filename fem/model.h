@@ -117,6 +117,15 @@ public:
     // The element's resisting forces for the nodes' current displacements, global axes, node by node.
     Eigen::VectorXd ElementForces(const Element& element) const;
 
+    // The elements' internal forces last computed by InternalForces and for which displacements:
+    // Newton's last unbalance and the commit's reactions ask for the same state.
+    struct ForcesMemo {
+        std::size_t elements = 0;
+        Eigen::VectorXd displacements;
+        Eigen::VectorXd forces;
+    };
+    ForcesMemo& InternalForcesMemo() const { return forces_memo_; }
+
     // Pseudo-time of the last converged step.
     double Time() const { return time_; }
     void SetTime(double time) { time_ = time; }
@@ -133,6 +142,7 @@ private:
     std::vector<EqualDof> equal_dofs_;
     double time_ = 0.0;
     ShellStiffnessCache shell_cache_;
+    mutable ForcesMemo forces_memo_;
 };
 
 }  // namespace fem

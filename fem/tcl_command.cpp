@@ -50,7 +50,7 @@ void CommandArgs::Require(std::size_t index, std::string_view what) const {
     if (index >= Size()) throw FemError(ArgumentName(index, what) + " is missing");
 }
 
-std::optional<int> CommandArgs::TclInteger(std::size_t index) const {
+std::optional<int> CommandArgs::IntegerValue(std::size_t index) const {
     if (objv_ == nullptr) {
         if (const std::optional<int> value = DecimalInteger(words_[index])) return value;
     }
@@ -59,11 +59,11 @@ std::optional<int> CommandArgs::TclInteger(std::size_t index) const {
     return value;
 }
 
-bool CommandArgs::IsInteger(std::size_t index) const { return index < Size() && TclInteger(index).has_value(); }
+bool CommandArgs::IsInteger(std::size_t index) const { return index < Size() && IntegerValue(index).has_value(); }
 
 int CommandArgs::Integer(std::size_t index, std::string_view what) const {
     Require(index, what);
-    const std::optional<int> value = TclInteger(index);
+    const std::optional<int> value = IntegerValue(index);
     if (!value) throw FemError(ArgumentName(index, what) + ": expected an integer but got " + Quoted(Word(index)));
     return *value;
 }

@@ -47,7 +47,8 @@ public:
     void SetResult(double value) const { Tcl_SetObjResult(interp_, Tcl_NewDoubleObj(value)); }
 
 private:
-    std::optional<int> TclInteger(std::size_t index) const;
+    // The integer Tcl reads in the word (a plain decimal one without Tcl), or nothing.
+    std::optional<int> IntegerValue(std::size_t index) const;
 
     Tcl_Interp* interp_;
     int objc_;

@@ -4,6 +4,9 @@
 
 #include <Eigen/Geometry>
 
+#include "fem/applied_loads.h"
+#include "fem/section.h"
+#include "fem/shell_mitc4.h"
 #include "fem/static_analysis.h"
 #include "fem_test_support.h"
 
@@ -139,6 +142,46 @@ TEST(Equilibrium, TurningTheModelInSpaceTurnsTheAnswerWithIt) {
         EXPECT_LT((turn * a.head<3>() - b.head<3>()).norm(), 1e-9 * scale) << "node " << n;
         EXPECT_LT((turn * a.tail<3>() - b.tail<3>()).norm(), 1e-9 * scale / 100.0) << "node " << n;
     }
+}
+
+TEST(Equilibrium, InternalForcesAskedAgainForTheSameDisplacementsAreTheSame) {
+    // The forces are remembered for the last displacements: asked again they must be those of the
+    // displacements given, also after the displacements or the elements changed.
+    Model model;
+    test::BuildMesh(model, 3, 2, [](double i, double j) { return Eigen::Vector3d(16.0 * i, 0.0, 16.0 * j); });
+    const auto dofs = static_cast<Eigen::Index>(model.Nodes().size() * kDofsPerNode);
+    Eigen::VectorXd u(dofs);
+    for (Eigen::Index i = 0; i < dofs; ++i) u(i) = 1e-3 * static_cast<double>((i * 7) % 11) - 4e-3;
+    const Eigen::VectorXd first = InternalForces(model, u);
+    EXPECT_EQ(InternalForces(model, u), first);
+    Eigen::VectorXd moved = u;
+    moved(5) += 1e-4;
+    const Eigen::VectorXd other = InternalForces(model, moved);
+    EXPECT_NE(other, first);
+    Eigen::VectorXd expected = Eigen::VectorXd::Zero(dofs);
+    for (const auto& element : model.Elements()) {
+        const auto nodes = element->Nodes();
+        Eigen::VectorXd local(static_cast<Eigen::Index>(nodes.size() * kDofsPerNode));
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            local.segment<kDofsPerNode>(static_cast<Eigen::Index>(i * kDofsPerNode)) =
+                moved.segment<kDofsPerNode>(static_cast<Eigen::Index>(nodes[i] * kDofsPerNode));
+        }
+        const Eigen::VectorXd forces = element->ResistingForce(local);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            expected.segment<kDofsPerNode>(static_cast<Eigen::Index>(nodes[i] * kDofsPerNode)) +=
+                forces.segment<kDofsPerNode>(static_cast<Eigen::Index>(i * kDofsPerNode));
+        }
+    }
+    EXPECT_EQ(other, expected);
+    EXPECT_EQ(InternalForces(model, u), first);
+    // One more element on the same nodes (a second layer) adds its share of the forces.
+    const ElasticIsotropicMaterial material(test::kYoung, test::kPoisson, 0.0);
+    const PlateFiberSection section(material.PlateFiber(), test::kThickness);
+    model.AddElement(std::make_unique<ShellMITC4>(1000, std::array<std::size_t, 4>{0, 1, 5, 4},
+                                                  std::array<Eigen::Vector3d, 4>{model.Nodes()[0].coordinates, model.Nodes()[1].coordinates,
+                                                                                 model.Nodes()[5].coordinates, model.Nodes()[4].coordinates},
+                                                  section));
+    EXPECT_NE(InternalForces(model, u), first);
 }
 
 }  // namespace
