@@ -3,6 +3,7 @@
 #include "optimiser/cell_assembly.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "fem/elimination_work.h"
 #include "fem/nested_dissection.h"
@@ -82,7 +83,7 @@ void CellAssembly::Add(const CellMatrix& cell, Weight weight) {
                 }
                 const int p = static_cast<int>(std::find(column.begin() + 1, column.begin() + count, ea / kNodeDofs) - column.begin());
                 for (int j = 0; j < kNodeDofs; ++j) {
-                    double* block = values + column_start[eb + j] + (kNodeDofs - j) + kNodeDofs * (p - 1);
+                    double* block = values + column_start[eb + j] + (kNodeDofs - j) + std::ptrdiff_t{kNodeDofs} * (p - 1);
                     for (int i = 0; i < kNodeDofs; ++i) block[i] += w * cell(na * kNodeDofs + i, nb * kNodeDofs + j);
                 }
             }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -129,17 +130,17 @@ void SkylineLdlt::Solve(Eigen::VectorXd& x) const {
     const int n = Nodes();
     const auto block = [this](int row, int column) {
         const auto i = static_cast<std::size_t>(row);
-        return Eigen::Map<const Eigen::Matrix3d>(values_.data() + 9 * (row_start_[i] + column - first_[i]));
+        return Eigen::Map<const Eigen::Matrix3d>(values_.data() + std::ptrdiff_t{9} * (row_start_[i] + column - first_[i]));
     };
     for (int i = 0; i < n; ++i) {
-        Eigen::Vector3d y = x.segment<3>(3 * i);
-        for (int j = first_[At(i)]; j < i; ++j) y.noalias() -= block(i, j) * x.segment<3>(3 * j);
-        x.segment<3>(3 * i) = y;
+        Eigen::Vector3d y = x.segment<3>(Eigen::Index{3} * i);
+        for (int j = first_[At(i)]; j < i; ++j) y.noalias() -= block(i, j) * x.segment<3>(Eigen::Index{3} * j);
+        x.segment<3>(Eigen::Index{3} * i) = y;
     }
-    for (int i = 0; i < n; ++i) x.segment<3>(3 * i) = inverse_pivots_[At(i)] * x.segment<3>(3 * i);
+    for (int i = 0; i < n; ++i) x.segment<3>(Eigen::Index{3} * i) = inverse_pivots_[At(i)] * x.segment<3>(Eigen::Index{3} * i);
     for (int i = n - 1; i >= 0; --i) {
-        const Eigen::Vector3d xi = x.segment<3>(3 * i);
-        for (int j = first_[At(i)]; j < i; ++j) x.segment<3>(3 * j).noalias() -= block(i, j).transpose() * xi;
+        const Eigen::Vector3d xi = x.segment<3>(Eigen::Index{3} * i);
+        for (int j = first_[At(i)]; j < i; ++j) x.segment<3>(Eigen::Index{3} * j).noalias() -= block(i, j).transpose() * xi;
     }
 }
 

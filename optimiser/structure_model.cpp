@@ -199,7 +199,7 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
             for (int nb = 0; nb < 4; ++nb) {
                 const int eb = corners[At(nb)];
                 if (ea < 0 || eb < 0 || eb > ea) continue;
-                system.BlockAt(ea / kNodeDofs, eb / kNodeDofs) += cell_.block<kNodeDofs, kNodeDofs>(na * kNodeDofs, nb * kNodeDofs);
+                system.BlockAt(ea / kNodeDofs, eb / kNodeDofs) += cell_.block<kNodeDofs, kNodeDofs>(Eigen::Index{na} * kNodeDofs, Eigen::Index{nb} * kNodeDofs);
             }
         }
     }

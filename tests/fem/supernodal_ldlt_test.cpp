@@ -227,7 +227,7 @@ TEST(SupernodalLdlt, GivesTheSameBitsOnAnyNumberOfThreads) {
     std::vector<std::pair<std::string, Matrix>> cases{{"healthy", healthy}};
     for (const int stop : {alone[1], alone.back()}) {
         Matrix singular = healthy;
-        singular.coeffRef(stop * kBlock, stop * kBlock) = 0.0;
+        singular.coeffRef(Eigen::Index{stop} * kBlock, Eigen::Index{stop} * kBlock) = 0.0;
         cases.emplace_back("zero pivot at place " + std::to_string(stop * kBlock), singular);
     }
     for (const auto& [name, lower] : cases) {
