@@ -166,15 +166,19 @@ SupernodalLdlt::Stretch SupernodalLdlt::Measure(Index begin, Index end) const {
     Index stack_top = 0;
     for (Index i = begin; i < end; ++i) {
         const Index s = postorder_[i];
-        const Index columns = first_column_[s + 1] - first_column_[s];
-        const Index front = row_start_[s + 1] - row_start_[s];
-        stretch.widest_front = std::max(stretch.widest_front, front);
-        stretch.largest_panel = std::max(stretch.largest_panel, front * columns);
-        for (Index c = child_start_[s]; c < child_start_[s + 1]; ++c) stack_top -= PendingRows(children_[c]) * PendingRows(children_[c]);
+        TakeIn(stretch, s, stack_top);
         stack_top += PendingRows(s) * PendingRows(s);
         stretch.stack_size = std::max(stretch.stack_size, stack_top);
     }
     return stretch;
+}
+
+void SupernodalLdlt::TakeIn(Stretch& stretch, Index s, Index& stack_top) const {
+    const Index columns = first_column_[s + 1] - first_column_[s];
+    const Index front = row_start_[s + 1] - row_start_[s];
+    stretch.widest_front = std::max(stretch.widest_front, front);
+    stretch.largest_panel = std::max(stretch.largest_panel, front * columns);
+    for (Index c = child_start_[s]; c < child_start_[s + 1]; ++c) stack_top -= PendingRows(children_[c]) * PendingRows(children_[c]);
 }
 
 // A large factorisation is shared out: the heaviest subtree is replaced by its children until there
@@ -320,13 +324,7 @@ void SupernodalLdlt::Analyse(const Matrix& lower, const std::vector<Index>& bloc
             const bool inside = next < subtrees_.size() && i >= subtrees_[next].begin && !root;
             if (root) ++next;
             if (inside) continue;
-            if (!root) {
-                const Index columns = first_column_[s + 1] - first_column_[s];
-                const Index front = row_start_[s + 1] - row_start_[s];
-                top_.widest_front = std::max(top_.widest_front, front);
-                top_.largest_panel = std::max(top_.largest_panel, front * columns);
-                for (Index c = child_start_[s]; c < child_start_[s + 1]; ++c) stack_top -= PendingRows(children_[c]) * PendingRows(children_[c]);
-            }
+            if (!root) TakeIn(top_, s, stack_top);
             stack_top += PendingRows(s) * PendingRows(s);
             top_.stack_size = std::max(top_.stack_size, stack_top);
         }

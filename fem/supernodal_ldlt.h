@@ -62,6 +62,9 @@ private:
 
     Index PendingRows(Index s) const;  // rows of the Schur complement a supernode passes up
     Stretch Measure(Index begin, Index end) const;
+    // Supernode s eliminated in the stretch: its front and panel counted, its children's pending
+    // complements taken off the stack.
+    void TakeIn(Stretch& stretch, Index s, Index& stack_top) const;
     void ChooseSubtrees(const std::vector<Index>& parent);
     void Eliminate(Index s, const Matrix& lower, Workspace& work, UpdateStack& stack, std::vector<char>& blocked);
 
