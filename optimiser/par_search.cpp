@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "optimiser/density_model.h"
+#include "optimiser/elite_pool.h"
 #include "optimiser/game_check.h"
 #include "optimiser/local_search.h"
 #include "optimiser/simp.h"
@@ -24,15 +25,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Exact solves one restart's local search may spend before the next restart begins: from a SIMP
-// start, and from the best structure with a new member added (a kick of the iterated local search).
-constexpr long kRestartBudget = 6000;
+// The first share of the search time screens SIMP layouts: many SIMP runs of few iterations, each
+// threshold given a short local search. The count it reaches ranks the layouts well enough (the
+// best final count of a level almost always comes from one of the four best screened), so the long
+// local search and the kicks go to those only.
+constexpr double kScreenShare = 0.25;
+constexpr int kScreenIterations = 30;
+constexpr long kScreenBudget = 800;
+constexpr std::size_t kPoolSize = 4;
+// Exact solves of the long local search a screened layout gets once, and of the local search after
+// a kick (a new member added to a pool member: the iterated local search).
+constexpr long kDeepBudget = 6000;
 constexpr long kKickBudget = 1500;
-// Until this share of the search time every other restart starts from SIMP, so that the best
-// structure comes from a good layout; after it, one restart in kLaterSimpEvery does, and the rest
-// kick the best.
-constexpr double kExploreShare = 0.3;
-constexpr int kLaterSimpEvery = 4;
+// A pool member whose kicks have not improved it this many times in a row gets one more new member
+// per kick (up to kMostKickMembers), and a budget that grows with them: a single member is then
+// pruned away again by the local search it starts.
+constexpr int kStaleKicks = 6;
+constexpr int kMostKickMembers = 3;
 // The share of the search time after which the first worker polishes the best structure whenever it
 // has changed: the polish's steepest descent over every single change and the pairs of the best
 // ones turns the kicks' new layouts into their local optimum.
@@ -66,10 +75,7 @@ struct Shared {
     void Offer(const Candidate& candidate, const std::string& activity_text) {
         const std::lock_guard<std::mutex> lock(mutex);
         activity = activity_text;
-        const bool better = !best.found || candidate.evaluation.blocks < best.evaluation.blocks ||
-                            (candidate.evaluation.blocks == best.evaluation.blocks &&
-                             candidate.evaluation.max_disp < best.evaluation.max_disp);
-        if (!better) return;
+        if (best.found && !Better(candidate.evaluation, best.evaluation)) return;
         best.found = true;
         best.design = candidate.design;
         best.evaluation = candidate.evaluation;
@@ -125,6 +131,9 @@ Design WithMember(const Design& design, const StructureModel& model, std::mt1993
     return next;
 }
 
+// How many new members a kick of a pool member adds, after `stale` kicks that did not improve it.
+int KickMembers(int stale) { return std::min(1 + stale / kStaleKicks, kMostKickMembers); }
+
 void Work(const SearchOptions& options, int job, Shared& shared) {
     StructureModel model(options.level);
     std::mt19937_64 random(options.seed * 1000003ULL + static_cast<std::uint64_t>(job));
@@ -133,42 +142,61 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
     int restart = 0;
     long evaluations = 0;
     std::optional<Design> polished;
+    ElitePool pool(kPoolSize);
     while (keep_going()) {
         const std::string prefix = name + "restart " + std::to_string(restart + 1) + ": ";
         LocalSearch search(model, random(), keep_going,
                            [&](const Candidate& c, const std::string& activity) { shared.Offer(c, prefix + activity); });
         const std::optional<Design> best = shared.Best();
-        // The last part of the time goes to a thorough finish of the best structure (worker 1 only).
         const double elapsed = std::chrono::duration<double>(Clock::now() - shared.start).count();
-        const bool polish = job == 0 && best && elapsed >= kPolishShare * options.seconds && polished != best;
-        // A restart that fails (a solve refused, say) is told at the end; the others go on.
+        const double share = elapsed / options.seconds;
+        const bool polish = job == 0 && best && share >= kPolishShare && polished != best;
         try {
-            const int simp_every = elapsed < kExploreShare * options.seconds ? 2 : kLaterSimpEvery;
             if (polish) {
                 shared.Doing(prefix + "polishing the best");
-                polished = *best;  // not polished again should the polish fail
-                polished = search.Polish({*best, model.Evaluate(*best)}).design;
-            } else if (!best || restart % simp_every == job % simp_every) {
-                // SIMP with a filter radius, a penalty and a displacement target that vary between restarts.
+                polished = *best;
+                const Candidate done = search.Polish({*best, model.Evaluate(*best)});
+                polished = done.design;
+                pool.Offer(done, true);
+            } else if (pool.Empty() || share < kScreenShare) {
                 shared.Doing(prefix + "SIMP");
                 DensityModel board(model);
                 SimpSettings settings;
                 settings.filter_radius = std::uniform_real_distribution<double>(kLeastRadius, kMostRadius)(random);
                 settings.penalty = restart % 3 == 2 ? 4.0 : 3.0;
                 settings.target = model.Level().DispLimit * std::uniform_real_distribution<double>(kLeastTarget, 1.0)(random);
+                settings.iterations = kScreenIterations;
                 const std::vector<double> density = RunSimp(board, settings, keep_going);
                 shared.Doing(prefix + "threshold of the SIMP densities");
                 const Candidate start = search.Threshold(density);
                 const int blocks = start.evaluation.blocks;
                 if (blocks <= kMostStartBlocks && (!best || blocks <= kFarFromBest * best->Count())) {
                     shared.Doing(prefix + "local search from SIMP");
-                    search.SetBudget(search.Evaluations() + kRestartBudget);
-                    search.Improve(start.design);
+                    search.SetBudget(search.Evaluations() + kScreenBudget);
+                    const Candidate done = search.Improve(start.design);
+                    if (search.Wins(done.evaluation)) pool.Offer(done, false);
                 }
             } else {
-                shared.Doing(prefix + "local search from the best, a member added");
-                search.SetBudget(kKickBudget);
-                search.Improve(WithMember(*best, model, random));
+                // The best of all workers (or of this one's polish) joins the pool.
+                if (best && !pool.Holds(*best)) pool.Offer({*best, model.Evaluate(*best)}, true);
+                const std::optional<std::size_t> undeepened = pool.FirstUndeepened();
+                const std::size_t pick = undeepened ? *undeepened : pool.PickForKick(random);
+                const Elite elite = pool.Member(pick);
+                Candidate done;
+                if (undeepened) {
+                    shared.Doing(prefix + "local search from a screened layout");
+                    pool.MarkDeepened(pick);
+                    search.SetBudget(kDeepBudget);
+                    done = search.Improve(elite.candidate.design);
+                } else {
+                    shared.Doing(prefix + "local search from the best, a member added");
+                    const int members = KickMembers(elite.stale);
+                    Design kicked = elite.candidate.design;
+                    for (int m = 0; m < members; ++m) kicked = WithMember(kicked, model, random);
+                    search.SetBudget(kKickBudget * (1 + (members - 1) / 2));
+                    done = search.Improve(kicked);
+                }
+                pool.Update(pick, search.Wins(done.evaluation) ? done : elite.candidate);
             }
         } catch (const std::exception& error) {
             shared.Failed(error.what());

@@ -1,5 +1,7 @@
-// The whole search for a level's par: restarts from SIMP and from the best structure so far, each
-// refined by the exact local search, on parallel workers until the time is up or it is interrupted.
+// The whole search for a level's par, on parallel workers until the time is up or it is interrupted:
+// each worker screens many SIMP layouts with a short exact local search, keeps the best few, gives
+// them the long local search and then the kicks of an iterated local search; the first worker
+// polishes the best structure of all in the second half of the time.
 #pragma once
 
 #include <atomic>
