@@ -27,12 +27,13 @@ using Clock = std::chrono::steady_clock;
 
 // The first share of the search time screens SIMP layouts: many SIMP runs of few iterations, each
 // threshold given a short local search. The count it reaches ranks the layouts well enough (the
-// best final count of a level almost always comes from one of the four best screened), so the long
-// local search and the kicks go to those only.
+// best count after a long local search almost always comes from one of the four best screened),
+// so the long local search and the kicks go to the six best only (six did better than four or
+// eight in 60 s runs).
 constexpr double kScreenShare = 0.25;
 constexpr int kScreenIterations = 30;
 constexpr long kScreenBudget = 800;
-constexpr std::size_t kPoolSize = 4;
+constexpr std::size_t kPoolSize = 6;
 // Exact solves of the long local search a screened layout gets once, and of the local search after
 // a kick (a new member added to a pool member: the iterated local search).
 constexpr long kDeepBudget = 6000;
