@@ -43,6 +43,11 @@ void ElitePool::Update(std::size_t rank, const Candidate& outcome) {
     Sort();
 }
 
+void ElitePool::KeepDeepened() {
+    members_.erase(std::remove_if(members_.begin(), members_.end(), [](const Elite& member) { return !member.deepened; }),
+                   members_.end());
+}
+
 std::optional<std::size_t> ElitePool::FirstUndeepened() const {
     for (std::size_t rank = 0; rank < members_.size(); ++rank) {
         if (!members_[rank].deepened) return rank;

@@ -37,6 +37,8 @@ public:
     std::size_t Size() const { return members_.size(); }
     const Elite& Member(std::size_t rank) const { return members_[rank]; }
     void MarkDeepened(std::size_t rank) { members_[rank].deepened = true; }
+    // Members that have not had the long local search leave.
+    void KeepDeepened();
     // The best member that has not had the long local search.
     std::optional<std::size_t> FirstUndeepened() const;
     // The rank to kick next: rank r with weight 2^-r, so the best gets about half of the kicks.

@@ -38,6 +38,9 @@ constexpr std::size_t kPoolSize = 6;
 // a kick (a new member added to a pool member: the iterated local search).
 constexpr long kDeepBudget = 6000;
 constexpr long kKickBudget = 1500;
+// Until this share of the time the pool's members get their long local search in turn; the ones
+// still without it then leave, so that a slow or loaded machine still gets to the kicks.
+constexpr double kDeepenShare = 0.5;
 // A pool member whose kicks have not improved it this many times in a row gets one more new member
 // per kick (up to kMostKickMembers), and a budget that grows with them: a single member is then
 // pruned away again by the local search it starts.
@@ -151,15 +154,18 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
         const std::optional<Design> best = shared.Best();
         const double elapsed = std::chrono::duration<double>(Clock::now() - shared.start).count();
         const double share = elapsed / options.seconds;
+        // The second half of the time also goes to a thorough finish of the best structure (worker 1 only).
         const bool polish = job == 0 && best && share >= kPolishShare && polished != best;
+        // A restart that fails (a solve refused, say) is told at the end; the others go on.
         try {
             if (polish) {
                 shared.Doing(prefix + "polishing the best");
-                polished = *best;
+                polished = *best;  // not polished again should the polish fail
                 const Candidate done = search.Polish({*best, model.Evaluate(*best)});
                 polished = done.design;
                 pool.Offer(done, true);
             } else if (pool.Empty() || share < kScreenShare) {
+                // SIMP with a filter radius, a penalty and a displacement target that vary between restarts.
                 shared.Doing(prefix + "SIMP");
                 DensityModel board(model);
                 SimpSettings settings;
@@ -178,6 +184,7 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
                     if (search.Wins(done.evaluation)) pool.Offer(done, false);
                 }
             } else {
+                if (share >= kDeepenShare) pool.KeepDeepened();
                 // The best of all workers (or of this one's polish) joins the pool.
                 if (best && !pool.Holds(*best)) pool.Offer({*best, model.Evaluate(*best)}, true);
                 const std::optional<std::size_t> undeepened = pool.FirstUndeepened();
@@ -190,8 +197,9 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
                     search.SetBudget(kDeepBudget);
                     done = search.Improve(elite.candidate.design);
                 } else {
-                    shared.Doing(prefix + "local search from the best, a member added");
                     const int members = KickMembers(elite.stale);
+                    shared.Doing(prefix + "local search from a kept structure, " + std::to_string(members) +
+                                 (members == 1 ? " member" : " members") + " added");
                     Design kicked = elite.candidate.design;
                     for (int m = 0; m < members; ++m) kicked = WithMember(kicked, model, random);
                     search.SetBudget(kKickBudget * (1 + (members - 1) / 2));

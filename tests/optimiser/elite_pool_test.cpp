@@ -79,7 +79,8 @@ TEST(ElitePool, TheLongSearchGoesToTheBestMemberWithoutIt) {
     EXPECT_EQ(*pool.FirstUndeepened(), 1U);  // the 11-block design
     pool.MarkDeepened(1);
     EXPECT_EQ(*pool.FirstUndeepened(), 2U);
-    pool.MarkDeepened(2);
+    pool.KeepDeepened();  // the 12-block design leaves
+    EXPECT_EQ(Marks(pool), (std::vector<int>{1, 3}));
     EXPECT_FALSE(pool.FirstUndeepened().has_value());
 }
 
