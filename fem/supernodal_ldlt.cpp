@@ -3,11 +3,8 @@
 #include "fem/supernodal_ldlt.h"
 
 #include <algorithm>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 namespace fem {
 

@@ -7,7 +7,6 @@
 #include <Eigen/SparseCore>
 #include <algorithm>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "fem/worker_threads.h"
@@ -103,7 +102,7 @@ private:
     std::vector<char> rest_column_;  // per column: 1 when its supernode is in the rest
     std::vector<Index> deferred_start_;
     std::unique_ptr<WorkerThreads> workers_;
-    int threads_ = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(kMostThreads)));
+    int threads_ = std::clamp(UsableProcessors(), 1, kMostThreads);
 };
 
 }  // namespace fem

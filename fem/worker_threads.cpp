@@ -1,9 +1,19 @@
 // Helpers wait on one condition for the next step and report its end on another.
 #include "fem/worker_threads.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <system_error>
 
 namespace fem {
+
+int UsableProcessors() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) return std::max(CPU_COUNT(&allowed), 1);
+    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
 
 WorkerThreads::WorkerThreads(int helpers) {
     for (int w = 1; w <= helpers; ++w) {

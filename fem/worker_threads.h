@@ -12,6 +12,10 @@
 
 namespace fem {
 
+// The processors this process may run on (its affinity mask, which taskset and container limits
+// narrow), at least 1; std::thread::hardware_concurrency counts the whole machine's.
+int UsableProcessors();
+
 class WorkerThreads {
 public:
     // Starts up to `helpers` threads; fewer when the system has none to spare.
