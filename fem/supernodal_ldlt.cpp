@@ -3,6 +3,7 @@
 #include "fem/supernodal_ldlt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -429,37 +430,42 @@ bool SupernodalLdlt::Factorise(const Matrix& lower) {
     // flag is written by the one thread that eliminates it.
     std::vector<char> blocked(supernodes, 0);
 
-    // The independent subtrees first, side by side, each thread taking every workers-th one. A
-    // subtree leaves only its root's Schur complement on its thread's stack, above those of the
-    // thread's earlier subtrees. The caller's storage serves the rest of the tree too.
+    // The independent subtrees first, side by side, each thread taking the next one not taken, so
+    // that a thread that starts late takes fewer. A subtree leaves only its root's Schur complement
+    // on its thread's stack, above those of the thread's earlier subtrees. The caller's storage
+    // serves the rest of the tree too.
     const std::size_t subtrees = threads_ > 1 ? subtrees_.size() : 0;
     WorkerThreads* const threads = subtrees > 0 ? Workers() : nullptr;
     const std::size_t workers = threads != nullptr ? static_cast<std::size_t>(threads->Size()) : 1;
     const Stretch& rest_needs = subtrees > 0 ? top_ : whole_;
-    std::vector<Index> root_at(subtrees, 0);  // where each subtree's root's Schur complement lies on its thread's stack
+    std::vector<std::size_t> taken_by(subtrees, 0);  // the thread that eliminated each subtree
+    std::vector<Index> root_at(subtrees, 0);        // where its root's Schur complement lies on that thread's stack
+    // Any thread may take any subtrees: its front fits the widest, its stack every root's complement
+    // below the largest subtree's own needs. All storage is allocated here, on the calling thread:
+    // from the process's one heap, whatever the threads' own allocators would do.
+    Stretch any_subtree{};
+    Index roots = 0;
+    for (std::size_t t = 0; t < subtrees; ++t) {
+        any_subtree.widest_front = std::max(any_subtree.widest_front, subtrees_[t].widest_front);
+        any_subtree.largest_panel = std::max(any_subtree.largest_panel, subtrees_[t].largest_panel);
+        any_subtree.stack_size = std::max(any_subtree.stack_size, subtrees_[t].stack_size);
+        roots += PendingRows(postorder_[subtrees_[t].end - 1]) * PendingRows(postorder_[subtrees_[t].end - 1]);
+    }
     std::vector<std::unique_ptr<Workspace>> work(workers);
     std::vector<std::unique_ptr<UpdateStack>> stacks(workers);
-    // All storage is allocated here, on the calling thread: from the process's one heap, whatever
-    // the threads' own allocators would do.
     for (std::size_t worker = 0; worker < workers; ++worker) {
-        Stretch needs = worker == 0 ? rest_needs : Stretch{};
-        Index stack_size = 0;
-        Index below = 0;
-        for (std::size_t t = worker; t < subtrees; t += workers) {
-            needs.widest_front = std::max(needs.widest_front, subtrees_[t].widest_front);
-            needs.largest_panel = std::max(needs.largest_panel, subtrees_[t].largest_panel);
-            stack_size = std::max(stack_size, below + subtrees_[t].stack_size);
-            const Index root = postorder_[subtrees_[t].end - 1];
-            below += PendingRows(root) * PendingRows(root);
-        }
-        work[worker] = std::make_unique<Workspace>(needs.widest_front, needs.largest_panel, size_);
-        stacks[worker] = std::make_unique<UpdateStack>(stack_size);
+        const Index widest = std::max(any_subtree.widest_front, worker == 0 ? rest_needs.widest_front : 0);
+        const Index largest = std::max(any_subtree.largest_panel, worker == 0 ? rest_needs.largest_panel : 0);
+        work[worker] = std::make_unique<Workspace>(widest, largest, size_);
+        stacks[worker] = std::make_unique<UpdateStack>(subtrees > 0 ? roots + any_subtree.stack_size : 0);
     }
     UpdateStack stack(rest_needs.stack_size);
     if (threads != nullptr) {
+        std::atomic<std::size_t> next_subtree{0};
         threads->Run([&](int w) {
             const auto worker = static_cast<std::size_t>(w);
-            for (std::size_t t = worker; t < subtrees; t += workers) {
+            for (std::size_t t = next_subtree++; t < subtrees; t = next_subtree++) {
+                taken_by[t] = worker;
                 root_at[t] = stacks[worker]->top;
                 for (Index i = subtrees_[t].begin; i < subtrees_[t].end; ++i) Eliminate(postorder_[i], lower, *work[worker], *stacks[worker], blocked);
             }
@@ -475,7 +481,7 @@ bool SupernodalLdlt::Factorise(const Matrix& lower) {
             const Index root = postorder_[subtrees_[next].end - 1];
             if (!blocked[root]) {
                 const Index size = PendingRows(root) * PendingRows(root);
-                std::copy_n(stacks[next % workers]->entries.get() + root_at[next], size, stack.entries.get() + stack.top);
+                std::copy_n(stacks[taken_by[next]]->entries.get() + root_at[next], size, stack.entries.get() + stack.top);
                 stack.top += size;
             }
             i = subtrees_[next].end - 1;
@@ -580,9 +586,10 @@ void SupernodalLdlt::SolveInPlace(Eigen::VectorXd& x) const {
     std::vector<Eigen::VectorXd> below(workers, Eigen::VectorXd(widest_front_));
     std::vector<double> deferred(static_cast<std::size_t>(deferred_start_.back()));
     const auto each_subtree = [&](const std::function<void(Index, Eigen::VectorXd&)>& step, bool reversed) {
+        std::atomic<std::size_t> next_subtree{0};
         threads->Run([&](int w) {
             const auto worker = static_cast<std::size_t>(w);
-            for (std::size_t t = worker; t < subtree_columns_.size(); t += workers) {
+            for (std::size_t t = next_subtree++; t < subtree_columns_.size(); t = next_subtree++) {
                 const std::vector<Index>& columns = subtree_columns_[t];
                 if (reversed) {
                     for (auto s = columns.rbegin(); s != columns.rend(); ++s) step(*s, below[worker]);
