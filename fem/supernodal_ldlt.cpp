@@ -592,7 +592,7 @@ void SupernodalLdlt::SolveInPlace(Eigen::VectorXd& x) const {
             for (std::size_t t = next_subtree++; t < subtree_columns_.size(); t = next_subtree++) {
                 const std::vector<Index>& columns = subtree_columns_[t];
                 if (reversed) {
-                    for (auto s = columns.rbegin(); s != columns.rend(); ++s) step(*s, below[worker]);
+                    for (std::size_t i = columns.size(); i-- > 0;) step(columns[i], below[worker]);
                 } else {
                     for (const Index s : columns) step(s, below[worker]);
                 }
