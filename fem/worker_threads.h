@@ -2,13 +2,8 @@
 // that each parallel step costs a wake-up instead of starting and joining threads.
 #pragma once
 
-#include <condition_variable>
-#include <cstdint>
-#include <exception>
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <memory>
 
 namespace fem {
 
@@ -22,29 +17,26 @@ public:
     explicit WorkerThreads(int helpers);
     WorkerThreads(const WorkerThreads&) = delete;
     WorkerThreads& operator=(const WorkerThreads&) = delete;
+    // Tells the threads to end and does not wait for them: on a busy machine a thread may take
+    // long to be given a processor again, only to end.
     ~WorkerThreads();
 
-    // The threads that work in Run, the caller's included.
-    int Size() const { return static_cast<int>(threads_.size()) + 1; }
+    // The threads that may work in Run, the caller's included.
+    int Size() const { return size_; }
 
-    // Calls task(w) once for each w in [0, Size()), w = 0 on the calling thread, and returns when
-    // every call has returned; then rethrows the first exception any of them threw. One Run at a time:
-    // a second caller waits for the first.
+    // Calls task(0) on the calling thread and task(w), w in [1, Size()), on each thread that is
+    // ready before that call has returned; returns when every call made has returned, then rethrows
+    // the first exception any of them threw. A task therefore takes its work from what is left
+    // (a shared counter), so that a thread that starts late, or not at all, holds nothing up.
+    // One Run at a time: a second caller waits for the first.
     void Run(const std::function<void(int)>& task);
 
 private:
-    void Serve(int worker);
+    struct Shared;
+    static void Serve(const std::shared_ptr<Shared>& shared, int worker);
 
-    std::mutex run_;  // held by the caller of Run for the whole step
-    std::mutex mutex_;
-    std::condition_variable start_;
-    std::condition_variable done_;
-    const std::function<void(int)>* task_ = nullptr;
-    std::uint64_t step_ = 0;  // counts the steps started; a worker runs each once
-    int running_ = 0;         // helpers still in the current step
-    bool stopping_ = false;
-    std::vector<std::exception_ptr> failures_;
-    std::vector<std::jthread> threads_;
+    std::shared_ptr<Shared> shared_;  // outlives this object in threads that have not ended yet
+    int size_ = 1;
 };
 
 }  // namespace fem
