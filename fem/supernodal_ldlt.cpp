@@ -431,7 +431,7 @@ bool SupernodalLdlt::Factorise(const Matrix& lower) {
     std::vector<char> blocked(supernodes, 0);
 
     // The independent subtrees first, side by side, each thread taking the next one not taken, so
-    // that a thread that starts late takes fewer. A subtree leaves only its root's Schur complement
+    // that a thread that starts late takes none. A subtree leaves only its root's Schur complement
     // on its thread's stack, above those of the thread's earlier subtrees. The caller's storage
     // serves the rest of the tree too.
     const std::size_t subtrees = threads_ > 1 ? subtrees_.size() : 0;
@@ -440,9 +440,10 @@ bool SupernodalLdlt::Factorise(const Matrix& lower) {
     const Stretch& rest_needs = subtrees > 0 ? top_ : whole_;
     std::vector<std::size_t> taken_by(subtrees, 0);  // the thread that eliminated each subtree
     std::vector<Index> root_at(subtrees, 0);        // where its root's Schur complement lies on that thread's stack
-    // Any thread may take any subtrees: its front fits the widest, its stack every root's complement
-    // below the largest subtree's own needs. All storage is allocated here, on the calling thread:
-    // from the process's one heap, whatever the threads' own allocators would do.
+    // A helper takes one subtree, the caller as many as are left when its own is done: every front
+    // fits the widest subtree's, a helper's stack the largest subtree's needs, the caller's every
+    // root's complement below those too. All storage is allocated here, on the calling thread: from
+    // the process's one heap, whatever the threads' own allocators would do.
     Stretch any_subtree{};
     Index roots = 0;
     for (std::size_t t = 0; t < subtrees; ++t) {
@@ -457,14 +458,14 @@ bool SupernodalLdlt::Factorise(const Matrix& lower) {
         const Index widest = std::max(any_subtree.widest_front, worker == 0 ? rest_needs.widest_front : 0);
         const Index largest = std::max(any_subtree.largest_panel, worker == 0 ? rest_needs.largest_panel : 0);
         work[worker] = std::make_unique<Workspace>(widest, largest, size_);
-        stacks[worker] = std::make_unique<UpdateStack>(subtrees > 0 ? roots + any_subtree.stack_size : 0);
+        stacks[worker] = std::make_unique<UpdateStack>(subtrees == 0 ? 0 : any_subtree.stack_size + (worker == 0 ? roots : 0));
     }
     UpdateStack stack(rest_needs.stack_size);
     if (threads != nullptr) {
         std::atomic<std::size_t> next_subtree{0};
         threads->Run([&](int w) {
             const auto worker = static_cast<std::size_t>(w);
-            for (std::size_t t = next_subtree++; t < subtrees; t = next_subtree++) {
+            for (std::size_t t = next_subtree++; t < subtrees; t = worker == 0 ? next_subtree++ : subtrees) {
                 taken_by[t] = worker;
                 root_at[t] = stacks[worker]->top;
                 for (Index i = subtrees_[t].begin; i < subtrees_[t].end; ++i) Eliminate(postorder_[i], lower, *work[worker], *stacks[worker], blocked);
