@@ -44,12 +44,16 @@ DensityModel::DensityModel(const StructureModel& model) : model_(model) {
         if (grid.Nodes[At(n)].Kind == Load) load_equations_.push_back(equation_[At(n)] + 1);
     }
     equations_ = static_cast<int>(free_nodes.size()) * kNodeDofs;
-    for (int e = 1; e <= grid.ElementCount; ++e) cell_element_.push_back(e);
+    for (int e = 1; e <= grid.ElementCount; ++e) {
+        cell_element_.push_back(e);
+        const TElementRec& cell = grid.Elements[At(e)];
+        cell_nodes_.push_back({cell.N1, cell.N2, cell.N3, cell.N4});
+    }
     assembly_ = std::make_unique<CellAssembly>(equations_, cells_in_numbering());
     cholesky_.Analyse(assembly_->Matrix(), kNodeDofs);
 }
 
-DensityModel::Response DensityModel::Solve(const std::vector<double>& weight) {
+DensityModel::Response DensityModel::Solve(const std::vector<double>& weight, double counted_weight) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<double> cell_weight(cell_element_.size());
     for (std::size_t c = 0; c < cell_element_.size(); ++c) cell_weight[c] = weight[At(cell_element_[c])];
@@ -59,10 +63,15 @@ DensityModel::Response DensityModel::Solve(const std::vector<double>& weight) {
     for (const int eq : load_equations_) u(eq) = model_.Section().nodal_load;
     cholesky_.Solve(u);
 
+    std::vector<std::uint8_t> counted(equation_.size(), 0);
+    for (std::size_t c = 0; c < cell_element_.size(); ++c) {
+        if (cell_weight[c] < counted_weight) continue;
+        for (const int n : cell_nodes_[c]) counted[At(n)] = 1;
+    }
     Response response;
     int max_equation = -1;
     for (std::size_t n = 1; n < equation_.size(); ++n) {
-        if (equation_[n] < 0) continue;
+        if (equation_[n] < 0 || counted[n] == 0) continue;
         const double uz = std::fabs(u(equation_[n] + 1));
         if (uz > response.max_disp || max_equation < 0) {
             response.max_disp = uz;

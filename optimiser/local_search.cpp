@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "optimiser/thinning.h"
+
 namespace zorvant::par {
 
 namespace {
@@ -15,6 +17,7 @@ constexpr std::size_t kTradeBreadth = 8;  // best single additions and removals 
 constexpr std::size_t kExactTrials = 24;  // single moves judged exactly, best estimates first
 constexpr std::size_t kRandomTrials = 8;  // further additions judged exactly, picked at random
 constexpr double kPruneReach = 1.05;       // removals whose estimate passes this share of the limit are not tried
+constexpr long kThinRepairBudget = 4000;   // exact solves that may repair a thinned threshold (about 100 blocks)
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
@@ -360,6 +363,21 @@ Candidate LocalSearch::Threshold(const std::vector<double>& rank) {
     }
     Candidate result = top(high);
     Offer(result, "threshold");
+    // The members of a threshold are as thick as the filter makes them; thinned to their centre
+    // lines and repaired block by block, the layout often wins with a third fewer blocks, closer
+    // to the chains of single cells that the best structures are made of.
+    if (Going()) {
+        const long budget = budget_;
+        budget_ = std::min(budget_, evaluations_ + kThinRepairBudget);
+        Candidate thin{Thinned(result.design, [this](int e) { return model_.IsLevelCell(e); }), {}};
+        thin.evaluation = Eval(thin.design);
+        thin = DropResting(thin);
+        if ((Wins(thin.evaluation) || Repair(thin)) && thin.evaluation.blocks < result.evaluation.blocks) {
+            result = std::move(thin);
+            Offer(result, "threshold thinned");
+        }
+        budget_ = budget;
+    }
     return result;
 }
 

@@ -37,7 +37,8 @@ public:
     // of these gives a design with fewer blocks or the same count and a lower MaxDisp.
     Candidate Polish(const Candidate& start);
 
-    // Top-n of a ranking of the design cells (densities, say) that wins, by bisection on n.
+    // Top-n of a ranking of the design cells (densities, say) that wins, by bisection on n; or,
+    // when it has fewer blocks, that layout thinned to chains one cell wide and repaired until it wins.
     Candidate Threshold(const std::vector<double>& rank);
 
     // One pruning step: the best of the first winning removals, taken. False when none wins.
