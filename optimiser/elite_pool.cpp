@@ -43,6 +43,10 @@ void ElitePool::Update(std::size_t rank, const Candidate& outcome) {
     Sort();
 }
 
+void ElitePool::KeepBest(std::size_t count) {
+    if (members_.size() > count) members_.resize(count);
+}
+
 void ElitePool::KeepDeepened() {
     members_.erase(std::remove_if(members_.begin(), members_.end(), [](const Elite& member) { return !member.deepened; }),
                    members_.end());

@@ -37,6 +37,8 @@ public:
     std::size_t Size() const { return members_.size(); }
     const Elite& Member(std::size_t rank) const { return members_[rank]; }
     void MarkDeepened(std::size_t rank) { members_[rank].deepened = true; }
+    // Only the `count` best members stay.
+    void KeepBest(std::size_t count);
     // Members that have not had the long local search leave.
     void KeepDeepened();
     // The best member that has not had the long local search.

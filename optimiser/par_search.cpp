@@ -25,15 +25,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The first share of the search time screens SIMP layouts: many SIMP runs of few iterations, each
-// threshold given a short local search. The count it reaches ranks the layouts well enough (the
+// The first share of the search time screens SIMP layouts: many SIMP runs, each threshold given
+// only a short local search. The count it reaches ranks the layouts well enough (the
 // best count after a long local search almost always comes from one of the four best screened),
 // so the long local search and the kicks go to the six best only (six did better than four or
 // eight in 60 s runs).
 constexpr double kScreenShare = 0.25;
-constexpr int kScreenIterations = 30;
+// With the projection's sharpening stages, 60 SIMP iterations give far better layouts than 30.
+constexpr int kScreenIterations = 60;
 constexpr long kScreenBudget = 800;
 constexpr std::size_t kPoolSize = 6;
+// A run that screened few layouts (a slow or loaded machine) keeps one for every this many, so that
+// the long local searches of the kept ones leave time for the kicks.
+constexpr int kScreensPerKept = 2;
 // Exact solves of the long local search a screened layout gets once, and of the local search after
 // a kick (a new member added to a pool member: the iterated local search).
 constexpr long kDeepBudget = 6000;
@@ -147,6 +151,7 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
     long evaluations = 0;
     std::optional<Design> polished;
     ElitePool pool(kPoolSize);
+    int screened = 0;  // screened layouts that won
     while (keep_going()) {
         const std::string prefix = name + "restart " + std::to_string(restart + 1) + ": ";
         LocalSearch search(model, random(), keep_going,
@@ -181,9 +186,13 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
                     shared.Doing(prefix + "local search from SIMP");
                     search.SetBudget(search.Evaluations() + kScreenBudget);
                     const Candidate done = search.Improve(start.design);
-                    if (search.Wins(done.evaluation)) pool.Offer(done, false);
+                    if (search.Wins(done.evaluation)) {
+                        pool.Offer(done, false);
+                        ++screened;
+                    }
                 }
             } else {
+                pool.KeepBest(std::clamp<std::size_t>(static_cast<std::size_t>(screened / kScreensPerKept), 1, kPoolSize));
                 if (share >= kDeepenShare) pool.KeepDeepened();
                 // The best of all workers (or of this one's polish) joins the pool.
                 if (best && !pool.Holds(*best)) pool.Offer({*best, model.Evaluate(*best)}, true);
