@@ -45,9 +45,9 @@ public:
     // Stored entries of L (the dense supernode panels), for the benchmarks' figures.
     Index FactorEntries() const { return panel_start_.empty() ? 0 : panel_start_.back(); }
 
-    // The most threads Factorise and the solves use, the caller's included. A large factorisation eliminates
-    // independent subtrees of the elimination tree side by side; the factor has the same bits
-    // whatever the number.
+    // The most threads Factorise and the solves use, the caller's included. A large factorisation
+    // eliminates independent subtrees of the elimination tree side by side; the factor has the same
+    // bits whatever the number.
     void SetThreads(int threads) { threads_ = std::clamp(threads, 1, kMostThreads); }
     static constexpr int kMostThreads = 4;
 
