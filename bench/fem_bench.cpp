@@ -15,6 +15,7 @@
 #include "fem/script_runner.h"
 #include "grid/grid_model.h"
 #include "grid/levels.h"
+#include "solver/result_files.h"
 #include "solver/solver_process.h"
 #include "solver/solver_script.h"
 #include "tests/support/temp_dir.h"
@@ -107,6 +108,9 @@ BENCHMARK(BM_FemGameScriptFullyPaintedBoard)->Unit(benchmark::kMillisecond);
 
 // The whole process as the game runs it: the built opensees.exe started on the fully painted board's
 // CO.TCL in a work folder of its own, until it has written the 21 files and ended (wall-clock time).
+// As the game does, the last run's result files are deleted before each run (outside the time):
+// the solver then creates its files instead of truncating full ones, which on a file system that
+// discards freed blocks at once (ext4 mounted with discard) waits for the disk.
 void BM_OpenseesProcessFullyPaintedBoard(benchmark::State& state) {
     const ScratchDirectory scratch;
     const zorvant::WorkDirectory work(std::filesystem::current_path().string());
@@ -116,6 +120,9 @@ void BM_OpenseesProcessFullyPaintedBoard(benchmark::State& state) {
         script << FullyPaintedGameScript();
     }
     for (auto _ : state) {
+        state.PauseTiming();
+        zorvant::DeleteResultFiles(work);
+        state.ResumeTiming();
         zorvant::SolverProcess solver = zorvant::RunSolver(work);
         solver.FinishWithin(std::chrono::seconds(30));
     }

@@ -24,7 +24,30 @@ StepTargets TargetsAt(const Model& model, double time) {
     return targets;
 }
 
+namespace {
+
+// Every element linear and every displacement zero: each element's force is K times a vector of
+// zeros, summed from +0, hence +0 in every entry whatever the order of the sum, as long as K is
+// finite (a non-finite K would give NaN). Congruent elements share their stiffness, so each shared
+// matrix is checked once.
+bool ForcesAreZero(const Model& model, const Eigen::VectorXd& displacements) {
+    if (!(displacements.array() == 0.0).all()) return false;
+    const double* checked = nullptr;
+    for (const auto& element : model.Elements()) {
+        if (!element->HasConstantTangent()) return false;
+        const Eigen::Ref<const Eigen::MatrixXd> stiffness = element->TangentStiffness();
+        if (stiffness.data() == checked) continue;
+        if (!stiffness.allFinite()) return false;
+        checked = stiffness.data();
+    }
+    return true;
+}
+
+}  // namespace
+
 Eigen::VectorXd InternalForces(const Model& model, const Eigen::VectorXd& displacements) {
+    // The first unbalance of an analysis from rest needs no pass over the elements.
+    if (ForcesAreZero(model, displacements)) return Eigen::VectorXd::Zero(displacements.size());
     // Linear elements' forces are a function of the displacements alone: the same displacements (by
     // value; a zero's sign changes no force) give the forces computed last, to the bit.
     Model::ForcesMemo& memo = model.InternalForcesMemo();

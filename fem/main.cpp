@@ -88,5 +88,5 @@ int main(int argc, char** argv) {
         return fem::kExitUsage;
     }
     return fem::RunScriptFile(words[script], std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(script) + 1, words.end()),
-                              std::cerr);
+                              std::cerr, fem::RunEnding::LeaveToTheExit);
 }

@@ -76,10 +76,31 @@ std::vector<std::string> CommandNames(Tcl_Interp* interp) {
 
 using Evaluation = std::function<int(Tcl_Interp*, SolverSession&)>;
 
+// Tcl's standard channels hold what puts wrote without a line end until they are flushed, which
+// tclsh does at its exit; deleting an interpreter does not.
+void FlushTclOutput() {
+    for (const int type : {TCL_STDOUT, TCL_STDERR}) {
+        if (Tcl_Channel channel = Tcl_GetStdChannel(type); channel != nullptr) Tcl_Flush(channel);
+    }
+}
+
+// The interpreter and the model of a run whose process ends next, left as they are: taking them apart
+// piece by piece would cost more than the rest of the ending, and the system takes the memory back
+// at once. Reachable from a static to the end, so that a leak checker does not count them as lost.
+void LeaveToTheExit(InterpPtr interp, std::unique_ptr<SolverSession> session) {
+    struct Left {
+        InterpPtr interp;
+        std::unique_ptr<SolverSession> session;
+    };
+    static std::vector<Left>* const left = new std::vector<Left>;  // never destroyed, on purpose
+    left->push_back(Left{std::move(interp), std::move(session)});
+}
+
 int Run(const std::string& script_name, const Evaluation& evaluate, std::ostream& messages,
-        const std::function<void(const Model&)>& inspect = {}) {
+        const std::function<void(const Model&)>& inspect = {}, RunEnding ending = RunEnding::TakeApart) {
     InterpPtr interp(Tcl_CreateInterp());
-    SolverSession session(messages);
+    auto owned_session = std::make_unique<SolverSession>(messages);
+    SolverSession& session = *owned_session;
     RegisterSolverCommands(interp.get(), session);
     RegisterRefusedCommands(interp.get());
 
@@ -106,7 +127,14 @@ int Run(const std::string& script_name, const Evaluation& evaluate, std::ostream
         report << "Error in " << script_name << ": " << error.what() << '\n';
         if (status == kExitSuccess) status = kExitScriptError;
     }
+    // Only Tcl's own commands write to its channels, and Tcl runs none before its library is read.
+    if (session.tcl_library_read) FlushTclOutput();
     if (inspect) inspect(session.model);
+    // When Tcl ran none of the script, no channel, trace or exit handler of the script's own waits
+    // for the interpreter's deletion: every file is complete already.
+    if (ending == RunEnding::LeaveToTheExit && !session.tcl_library_read) {
+        LeaveToTheExit(std::move(interp), std::move(owned_session));
+    }
     return status;
 }
 
@@ -256,7 +284,7 @@ void InitialiseTcl(const char* program) {
 
 int RunScriptFile(const std::string& path, std::ostream& messages) { return RunScriptFile(path, {}, messages); }
 
-int RunScriptFile(const std::string& path, const std::vector<std::string>& arguments, std::ostream& messages) {
+int RunScriptFile(const std::string& path, const std::vector<std::string>& arguments, std::ostream& messages, RunEnding ending) {
     const std::string resolved = ResolveScriptPath(path);
     std::string bytes;
     try {
@@ -276,7 +304,7 @@ int RunScriptFile(const std::string& path, const std::vector<std::string>& argum
                    Tcl_SetVar2Ex(interp, "argc", nullptr, Tcl_NewIntObj(static_cast<int>(arguments.size())), TCL_GLOBAL_ONLY);
                    return EvaluateScriptBytes(interp, session, resolved, std::move(bytes));
                },
-               messages);
+               messages, {}, ending);
 }
 
 int RunScriptText(const std::string& script, std::ostream& messages) { return RunScriptText(script, messages, {}); }

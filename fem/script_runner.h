@@ -21,13 +21,18 @@ void InitialiseTcl(const char* program);
 // The solver's own commands (not Tcl's), in sorted order, for the program's help.
 std::vector<std::string> SolverCommandNames();
 
+// How a run ends: its interpreter and model taken apart, or, in a program that exits next, left to
+// the exit when nothing of the script waits for their end.
+enum class RunEnding { TakeApart, LeaveToTheExit };
+
 // Runs the file; messages (errors, analysis reports) go to `messages`. Returns the exit status:
 // kExitSuccess only when the script ran to its end without a Tcl error and no analysis failed.
 // A missing file is looked for once more ignoring letter case, as on the platform the game came from.
 int RunScriptFile(const std::string& path, std::ostream& messages);
 // The same with the script's own arguments: argv0 is the path, argv the list of arguments and argc
 // their count, as tclsh sets them.
-int RunScriptFile(const std::string& path, const std::vector<std::string>& arguments, std::ostream& messages);
+int RunScriptFile(const std::string& path, const std::vector<std::string>& arguments, std::ostream& messages,
+                  RunEnding ending = RunEnding::TakeApart);
 
 // The same for script text given directly.
 int RunScriptText(const std::string& script, std::ostream& messages);

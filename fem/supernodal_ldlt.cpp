@@ -3,10 +3,9 @@
 #include "fem/supernodal_ldlt.h"
 
 #include <algorithm>
-#include <exception>
+#include <atomic>
+#include <functional>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 namespace fem {
 
@@ -312,6 +311,7 @@ void SupernodalLdlt::Analyse(const Matrix& lower, const std::vector<Index>& bloc
     }
     postorder_ = Postorder(child_start_, children_, parent_supernode);
     ChooseSubtrees(parent_supernode);
+    ArrangeSolve();
     // Every supernode is in the top stretch unless it is in a subtree; a subtree's root pushes its
     // Schur complement there.
     top_ = Stretch{0, supernodes, 0, 0, 0};
@@ -430,56 +430,47 @@ bool SupernodalLdlt::Factorise(const Matrix& lower) {
     // flag is written by the one thread that eliminates it.
     std::vector<char> blocked(supernodes, 0);
 
-    // The independent subtrees first, side by side, each thread taking every workers-th one. A
-    // subtree leaves only its root's Schur complement on its thread's stack, above those of the
-    // thread's earlier subtrees. The caller's storage serves the rest of the tree too.
+    // The independent subtrees first, side by side, each thread taking the next one not taken, so
+    // that a thread that starts late takes none. A subtree leaves only its root's Schur complement
+    // on its thread's stack, above those of the thread's earlier subtrees. The caller's storage
+    // serves the rest of the tree too.
     const std::size_t subtrees = threads_ > 1 ? subtrees_.size() : 0;
-    const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(threads_), std::max<std::size_t>(subtrees, 1));
+    WorkerThreads* const threads = subtrees > 0 ? Workers() : nullptr;
+    const std::size_t workers = threads != nullptr ? static_cast<std::size_t>(threads->Size()) : 1;
     const Stretch& rest_needs = subtrees > 0 ? top_ : whole_;
-    std::vector<Index> root_at(subtrees, 0);  // where each subtree's root's Schur complement lies on its thread's stack
+    std::vector<std::size_t> taken_by(subtrees, 0);  // the thread that eliminated each subtree
+    std::vector<Index> root_at(subtrees, 0);        // where its root's Schur complement lies on that thread's stack
+    // A helper takes one subtree, the caller as many as are left when its own is done: every front
+    // fits the widest subtree's, a helper's stack the largest subtree's needs, the caller's every
+    // root's complement below those too. All storage is allocated here, on the calling thread: from
+    // the process's one heap, whatever the threads' own allocators would do.
+    Stretch any_subtree{};
+    Index roots = 0;
+    for (std::size_t t = 0; t < subtrees; ++t) {
+        any_subtree.widest_front = std::max(any_subtree.widest_front, subtrees_[t].widest_front);
+        any_subtree.largest_panel = std::max(any_subtree.largest_panel, subtrees_[t].largest_panel);
+        any_subtree.stack_size = std::max(any_subtree.stack_size, subtrees_[t].stack_size);
+        roots += PendingRows(postorder_[subtrees_[t].end - 1]) * PendingRows(postorder_[subtrees_[t].end - 1]);
+    }
     std::vector<std::unique_ptr<Workspace>> work(workers);
     std::vector<std::unique_ptr<UpdateStack>> stacks(workers);
-    std::vector<std::exception_ptr> failure(workers);
-    // All storage is allocated here, on the calling thread: from the process's one heap, whatever
-    // the threads' own allocators would do.
     for (std::size_t worker = 0; worker < workers; ++worker) {
-        Stretch needs = worker == 0 ? rest_needs : Stretch{};
-        Index stack_size = 0;
-        Index below = 0;
-        for (std::size_t t = worker; t < subtrees; t += workers) {
-            needs.widest_front = std::max(needs.widest_front, subtrees_[t].widest_front);
-            needs.largest_panel = std::max(needs.largest_panel, subtrees_[t].largest_panel);
-            stack_size = std::max(stack_size, below + subtrees_[t].stack_size);
-            const Index root = postorder_[subtrees_[t].end - 1];
-            below += PendingRows(root) * PendingRows(root);
-        }
-        work[worker] = std::make_unique<Workspace>(needs.widest_front, needs.largest_panel, size_);
-        stacks[worker] = std::make_unique<UpdateStack>(stack_size);
+        const Index widest = std::max(any_subtree.widest_front, worker == 0 ? rest_needs.widest_front : 0);
+        const Index largest = std::max(any_subtree.largest_panel, worker == 0 ? rest_needs.largest_panel : 0);
+        work[worker] = std::make_unique<Workspace>(widest, largest, size_);
+        stacks[worker] = std::make_unique<UpdateStack>(subtrees == 0 ? 0 : any_subtree.stack_size + (worker == 0 ? roots : 0));
     }
     UpdateStack stack(rest_needs.stack_size);
-    const auto run = [&](std::size_t worker) {
-        try {
-            for (std::size_t t = worker; t < subtrees; t += workers) {
+    if (threads != nullptr) {
+        std::atomic<std::size_t> next_subtree{0};
+        threads->Run([&](int w) {
+            const auto worker = static_cast<std::size_t>(w);
+            for (std::size_t t = next_subtree++; t < subtrees; t = worker == 0 ? next_subtree++ : subtrees) {
+                taken_by[t] = worker;
                 root_at[t] = stacks[worker]->top;
                 for (Index i = subtrees_[t].begin; i < subtrees_[t].end; ++i) Eliminate(postorder_[i], lower, *work[worker], *stacks[worker], blocked);
             }
-        } catch (...) {
-            failure[worker] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> others;  // joined as they go out of scope, however that happens
-        for (std::size_t w = 1; w < workers; ++w) {
-            try {
-                others.emplace_back(run, w);
-            } catch (const std::system_error&) {
-                run(w);  // no thread to spare: this one does that share too
-            }
-        }
-        run(0);
-    }
-    for (const auto& error : failure) {
-        if (error) std::rethrow_exception(error);
+        });
     }
 
     // The rest in postorder, each subtree's root's Schur complement pushed where it would have been.
@@ -491,7 +482,7 @@ bool SupernodalLdlt::Factorise(const Matrix& lower) {
             const Index root = postorder_[subtrees_[next].end - 1];
             if (!blocked[root]) {
                 const Index size = PendingRows(root) * PendingRows(root);
-                std::copy_n(stacks[next % workers]->entries.get() + root_at[next], size, stack.entries.get() + stack.top);
+                std::copy_n(stacks[taken_by[next]]->entries.get() + root_at[next], size, stack.entries.get() + stack.top);
                 stack.top += size;
             }
             i = subtrees_[next].end - 1;
@@ -504,38 +495,128 @@ bool SupernodalLdlt::Factorise(const Matrix& lower) {
     return rest.first_zero == size_;
 }
 
+WorkerThreads* SupernodalLdlt::Workers() {
+    const int wanted = std::min(threads_, static_cast<int>(subtrees_.size()));
+    if (workers_ == nullptr || workers_->Size() != wanted) workers_ = std::make_unique<WorkerThreads>(wanted - 1);
+    return workers_.get();
+}
+
+// Which subtree each supernode is in, each subtree's supernodes in column order, and room for each
+// supernode's updates of the rows outside its subtree.
+void SupernodalLdlt::ArrangeSolve() {
+    const auto supernodes = static_cast<Index>(postorder_.size());
+    subtree_of_.assign(static_cast<std::size_t>(supernodes), -1);
+    subtree_columns_.assign(subtrees_.size(), {});
+    for (std::size_t t = 0; t < subtrees_.size(); ++t) {
+        for (Index i = subtrees_[t].begin; i < subtrees_[t].end; ++i) {
+            subtree_of_[postorder_[i]] = static_cast<int>(t);
+            subtree_columns_[t].push_back(postorder_[i]);
+        }
+        std::sort(subtree_columns_[t].begin(), subtree_columns_[t].end());
+    }
+    rest_column_.assign(static_cast<std::size_t>(size_), 0);
+    for (Index s = 0; s < supernodes; ++s) {
+        if (subtree_of_[s] == -1) std::fill(rest_column_.begin() + first_column_[s], rest_column_.begin() + first_column_[s + 1], 1);
+    }
+    deferred_start_.assign(static_cast<std::size_t>(supernodes) + 1, 0);
+    for (Index s = 0; s < supernodes; ++s) {
+        Index outside = 0;
+        if (subtree_of_[s] != -1) {
+            const Index columns = first_column_[s + 1] - first_column_[s];
+            for (Index p = row_start_[s] + columns; p < row_start_[s + 1]; ++p) outside += rest_column_[rows_[p]];
+        }
+        deferred_start_[s + 1] = deferred_start_[s] + outside;
+    }
+}
+
+void SupernodalLdlt::ForwardStep(Index s, Eigen::VectorXd& x, Eigen::VectorXd& below, double* deferred) const {
+    const Index first = first_column_[s];
+    const Index columns = first_column_[s + 1] - first;
+    const Index m = row_start_[s + 1] - row_start_[s];
+    const Index r = m - columns;
+    const ConstDenseMap panel(panels_.get() + panel_start_[s], m, columns);
+    auto own = x.segment(first, columns);
+    panel.topRows(columns).triangularView<Eigen::UnitLower>().solveInPlace(own);
+    if (r == 0) return;
+    below.head(r).noalias() = panel.bottomRows(r) * own;
+    const RowIndex* rows = rows_.data() + row_start_[s] + columns;
+    if (deferred == nullptr) {
+        for (Index a = 0; a < r; ++a) x(rows[a]) -= below(a);
+        return;
+    }
+    Index kept = deferred_start_[s];
+    for (Index a = 0; a < r; ++a) {
+        if (rest_column_[rows[a]] != 0) {
+            deferred[kept++] = below(a);
+        } else {
+            x(rows[a]) -= below(a);
+        }
+    }
+}
+
+void SupernodalLdlt::BackwardStep(Index s, Eigen::VectorXd& x, Eigen::VectorXd& below) const {
+    const Index first = first_column_[s];
+    const Index columns = first_column_[s + 1] - first;
+    const Index m = row_start_[s + 1] - row_start_[s];
+    const Index r = m - columns;
+    const ConstDenseMap panel(panels_.get() + panel_start_[s], m, columns);
+    auto own = x.segment(first, columns);
+    if (r > 0) {
+        const RowIndex* rows = rows_.data() + row_start_[s] + columns;
+        for (Index a = 0; a < r; ++a) below(a) = x(rows[a]);
+        own.noalias() -= panel.bottomRows(r).transpose() * below.head(r);
+    }
+    panel.topRows(columns).transpose().triangularView<Eigen::UnitUpper>().solveInPlace(own);
+}
+
 void SupernodalLdlt::SolveInPlace(Eigen::VectorXd& x) const {
     const auto supernodes = static_cast<Index>(first_column_.size()) - 1;
-    Eigen::VectorXd below(widest_front_);
+    WorkerThreads* const threads = threads_ > 1 && !subtrees_.empty() ? workers_.get() : nullptr;
+    if (threads == nullptr) {
+        Eigen::VectorXd below(widest_front_);
+        for (Index s = 0; s < supernodes; ++s) ForwardStep(s, x, below, nullptr);
+        x.array() /= pivots_.array();
+        for (Index s = supernodes - 1; s >= 0; --s) BackwardStep(s, x, below);
+        return;
+    }
+    // A subtree's supernodes update only its own rows and the rest's; the rest's supernodes only
+    // the rest's rows. So the subtrees go first with L, side by side, their updates of the rest's
+    // rows kept back; the rest then walks in column order, applying each subtree supernode's kept
+    // updates where the plain walk would have. With L^T the rest goes first, then the subtrees.
+    const auto workers = static_cast<std::size_t>(threads->Size());
+    std::vector<Eigen::VectorXd> below(workers, Eigen::VectorXd(widest_front_));
+    std::vector<double> deferred(static_cast<std::size_t>(deferred_start_.back()));
+    const auto each_subtree = [&](const std::function<void(Index, Eigen::VectorXd&)>& step, bool reversed) {
+        std::atomic<std::size_t> next_subtree{0};
+        threads->Run([&](int w) {
+            const auto worker = static_cast<std::size_t>(w);
+            for (std::size_t t = next_subtree++; t < subtree_columns_.size(); t = next_subtree++) {
+                const std::vector<Index>& columns = subtree_columns_[t];
+                if (reversed) {
+                    for (std::size_t i = columns.size(); i-- > 0;) step(columns[i], below[worker]);
+                } else {
+                    for (const Index s : columns) step(s, below[worker]);
+                }
+            }
+        });
+    };
+    each_subtree([&](Index s, Eigen::VectorXd& scratch) { ForwardStep(s, x, scratch, deferred.data()); }, false);
     for (Index s = 0; s < supernodes; ++s) {
-        const Index first = first_column_[s];
-        const Index columns = first_column_[s + 1] - first;
-        const Index m = row_start_[s + 1] - row_start_[s];
-        const Index r = m - columns;
-        const ConstDenseMap panel(panels_.get() + panel_start_[s], m, columns);
-        auto own = x.segment(first, columns);
-        panel.topRows(columns).triangularView<Eigen::UnitLower>().solveInPlace(own);
-        if (r > 0) {
-            below.head(r).noalias() = panel.bottomRows(r) * own;
-            const RowIndex* rows = rows_.data() + row_start_[s] + columns;
-            for (Index a = 0; a < r; ++a) x(rows[a]) -= below(a);
+        if (subtree_of_[s] == -1) {
+            ForwardStep(s, x, below[0], nullptr);
+            continue;
+        }
+        const Index columns = first_column_[s + 1] - first_column_[s];
+        Index kept = deferred_start_[s];
+        for (Index p = row_start_[s] + columns; p < row_start_[s + 1]; ++p) {
+            if (rest_column_[rows_[p]] != 0) x(rows_[p]) -= deferred[kept++];
         }
     }
     x.array() /= pivots_.array();
     for (Index s = supernodes - 1; s >= 0; --s) {
-        const Index first = first_column_[s];
-        const Index columns = first_column_[s + 1] - first;
-        const Index m = row_start_[s + 1] - row_start_[s];
-        const Index r = m - columns;
-        const ConstDenseMap panel(panels_.get() + panel_start_[s], m, columns);
-        auto own = x.segment(first, columns);
-        if (r > 0) {
-            const RowIndex* rows = rows_.data() + row_start_[s] + columns;
-            for (Index a = 0; a < r; ++a) below(a) = x(rows[a]);
-            own.noalias() -= panel.bottomRows(r).transpose() * below.head(r);
-        }
-        panel.topRows(columns).transpose().triangularView<Eigen::UnitUpper>().solveInPlace(own);
+        if (subtree_of_[s] == -1) BackwardStep(s, x, below[0]);
     }
+    each_subtree([&](Index s, Eigen::VectorXd& scratch) { BackwardStep(s, x, scratch); }, true);
 }
 
 }  // namespace fem

@@ -7,8 +7,9 @@
 #include <Eigen/SparseCore>
 #include <algorithm>
 #include <memory>
-#include <thread>
 #include <vector>
+
+#include "fem/worker_threads.h"
 
 namespace fem {
 
@@ -36,7 +37,9 @@ public:
     const Eigen::VectorXd& Pivots() const { return pivots_; }
     Index PivotCount() const { return pivot_count_; }
 
-    // Solves L D L^T x = b in place (b given, x returned), both in elimination order.
+    // Solves L D L^T x = b in place (b given, x returned), both in elimination order. A large
+    // factor's subtrees are solved side by side, on the threads of the factorisation; x has the same
+    // bits whatever their number.
     void SolveInPlace(Eigen::VectorXd& x) const;
 
     // Stored entries of L (the dense supernode panels), for the benchmarks' figures.
@@ -67,6 +70,12 @@ private:
     void TakeIn(Stretch& stretch, Index s, Index& stack_top) const;
     void ChooseSubtrees(const std::vector<Index>& parent);
     void Eliminate(Index s, const Matrix& lower, Workspace& work, UpdateStack& stack, std::vector<char>& blocked);
+    // The threads for the subtrees, started on first use, fewer when the system gives fewer.
+    WorkerThreads* Workers();
+    // One supernode's part of the solve with L, then with L^T; `below` holds the widest front.
+    void ForwardStep(Index s, Eigen::VectorXd& x, Eigen::VectorXd& below, double* deferred) const;
+    void BackwardStep(Index s, Eigen::VectorXd& x, Eigen::VectorXd& below) const;
+    void ArrangeSolve();
 
     Index size_ = 0;
     std::vector<Index> first_column_;   // per supernode, one past the end for the last
@@ -83,7 +92,17 @@ private:
     std::vector<Stretch> subtrees_;     // eliminated side by side, in postorder
     Stretch top_;                       // the rest
     Stretch whole_;                     // every supernode, when no subtree is set apart
-    int threads_ = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(kMostThreads)));
+    // The solve's parallel part: each subtree's supernodes in column order; per supernode (in the
+    // rest, -1) its subtree. A subtree's updates of the rows above it wait in deferred_ (values in
+    // row order per supernode, supernodes in column order, from deferred_start_) until the rest's
+    // walk in column order reaches their supernode, so that every entry of x takes its updates in the
+    // order of the plain walk.
+    std::vector<std::vector<Index>> subtree_columns_;
+    std::vector<int> subtree_of_;
+    std::vector<char> rest_column_;  // per column: 1 when its supernode is in the rest
+    std::vector<Index> deferred_start_;
+    std::unique_ptr<WorkerThreads> workers_;
+    int threads_ = std::clamp(UsableProcessors(), 1, kMostThreads);
 };
 
 }  // namespace fem

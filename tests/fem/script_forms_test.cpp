@@ -223,6 +223,22 @@ TEST(ScriptForms, HelpVersionAndScriptArguments) {
     EXPECT_EQ(bare.standard_output, "args.tcl|0|||3.8.0\n");
 }
 
+// What the script printed without a line end reaches the output however the script ends, as under
+// tclsh: at its end, at an error, at its own exit.
+TEST(ScriptForms, OutputWithoutALineEndIsWrittenOut) {
+    test::TempDir dir;
+    struct Case {
+        const char* ending;
+        int exit_status;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"frobnicate\n", 1}, Case{"exit 5\n", 5}, Case{"catch {exit 4}\nputs never\n", 4}}) {
+        test::WriteFile(dir.File("partial.tcl"), std::string("puts first\nputs -nonewline partial\n") + c.ending);
+        const test::ProcessResult run = test::RunSolverProgram({"partial.tcl"}, dir.Path());
+        EXPECT_EQ(run.exit_status, c.exit_status) << c.ending << run.standard_error;
+        EXPECT_EQ(run.standard_output, "first\npartial") << c.ending;
+    }
+}
+
 // The commands --help lists: those the issue of OpenSees scripts needs are among them, each is a
 // command the program knows, and the manual describes each one.
 TEST(ScriptForms, HelpListsTheCommandsAndTheManualDescribesEach) {
