@@ -45,9 +45,9 @@ public:
     // Stored entries of L (the dense supernode panels), for the benchmarks' figures.
     Index FactorEntries() const { return panel_start_.empty() ? 0 : panel_start_.back(); }
 
-    // The most threads Factorise uses, the caller's included. A large factorisation eliminates
-    // independent subtrees of the elimination tree side by side; the factor has the same bits
-    // whatever the number.
+    // The most threads Factorise and the solves use, the caller's included. A large factorisation
+    // eliminates independent subtrees of the elimination tree side by side; the factor has the same
+    // bits whatever the number.
     void SetThreads(int threads) { threads_ = std::clamp(threads, 1, kMostThreads); }
     static constexpr int kMostThreads = 4;
 
@@ -93,10 +93,10 @@ private:
     Stretch top_;                       // the rest
     Stretch whole_;                     // every supernode, when no subtree is set apart
     // The solve's parallel part: each subtree's supernodes in column order; per supernode (in the
-    // rest, -1) its subtree. A subtree's updates of the rows above it wait in deferred_ (values in
-    // row order per supernode, supernodes in column order, from deferred_start_) until the rest's
-    // walk in column order reaches their supernode, so that every entry of x takes its updates in the
-    // order of the plain walk.
+    // rest, -1) its subtree. A subtree's updates of the rest's rows are kept back (values in row
+    // order per supernode, supernodes in column order, each supernode's from deferred_start_) until
+    // the rest's walk in column order reaches their supernode, so that every entry of x takes its
+    // updates in the order of the plain walk.
     std::vector<std::vector<Index>> subtree_columns_;
     std::vector<int> subtree_of_;
     std::vector<char> rest_column_;  // per column: 1 when its supernode is in the rest

@@ -18,6 +18,7 @@ constexpr std::size_t kExactTrials = 24;  // single moves judged exactly, best e
 constexpr std::size_t kRandomTrials = 8;  // further additions judged exactly, picked at random
 constexpr double kPruneReach = 1.05;       // removals whose estimate passes this share of the limit are not tried
 constexpr long kThinRepairBudget = 4000;   // exact solves that may repair a thinned threshold (about 100 blocks)
+constexpr double kThinSaving = 0.9;        // a thinned threshold is kept at this share of the blocks or fewer
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
@@ -372,7 +373,8 @@ Candidate LocalSearch::Threshold(const std::vector<double>& rank) {
         Candidate thin{Thinned(result.design, [this](int e) { return model_.IsLevelCell(e); }), {}};
         thin.evaluation = Eval(thin.design);
         thin = DropResting(thin);
-        if ((Wins(thin.evaluation) || Repair(thin)) && thin.evaluation.blocks < result.evaluation.blocks) {
+        // A few blocks saved mean the threshold's members were cut where they needed their width.
+        if ((Wins(thin.evaluation) || Repair(thin)) && thin.evaluation.blocks <= kThinSaving * result.evaluation.blocks) {
             result = std::move(thin);
             Offer(result, "threshold thinned");
         }
