@@ -31,7 +31,8 @@ using Clock = std::chrono::steady_clock;
 // so the long local search and the kicks go to the six best only (six did better than four or
 // eight in 60 s runs).
 constexpr double kScreenShare = 0.25;
-// With the projection's sharpening stages, 60 SIMP iterations give far better layouts than 30.
+// SIMP's full 60 iterations: its projection sharpens in stages over them (before the projection,
+// 30 gave as good layouts).
 constexpr int kScreenIterations = 60;
 constexpr long kScreenBudget = 800;
 constexpr std::size_t kPoolSize = 6;
