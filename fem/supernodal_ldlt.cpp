@@ -529,17 +529,22 @@ void SupernodalLdlt::ArrangeSolve() {
     }
 }
 
-void SupernodalLdlt::ForwardStep(Index s, Eigen::VectorXd& x, Eigen::VectorXd& below, double* deferred) const {
+SupernodalLdlt::StoredPanel SupernodalLdlt::Stored(Index s) const {
     const Index first = first_column_[s];
     const Index columns = first_column_[s + 1] - first;
     const Index m = row_start_[s + 1] - row_start_[s];
-    const Index r = m - columns;
-    const ConstDenseMap panel(panels_.get() + panel_start_[s], m, columns);
-    auto own = x.segment(first, columns);
-    panel.topRows(columns).triangularView<Eigen::UnitLower>().solveInPlace(own);
+    return {first, columns, m - columns, rows_.data() + row_start_[s] + columns,
+            ConstDenseMap(panels_.get() + panel_start_[s], m, columns)};
+}
+
+void SupernodalLdlt::ForwardStep(Index s, Eigen::VectorXd& x, Eigen::VectorXd& below, double* deferred) const {
+    const StoredPanel stored = Stored(s);
+    const Index r = stored.below_rows;
+    const RowIndex* rows = stored.rows_below;
+    auto own = x.segment(stored.first, stored.columns);
+    stored.panel.topRows(stored.columns).triangularView<Eigen::UnitLower>().solveInPlace(own);
     if (r == 0) return;
-    below.head(r).noalias() = panel.bottomRows(r) * own;
-    const RowIndex* rows = rows_.data() + row_start_[s] + columns;
+    below.head(r).noalias() = stored.panel.bottomRows(r) * own;
     if (deferred == nullptr) {
         for (Index a = 0; a < r; ++a) x(rows[a]) -= below(a);
         return;
@@ -555,18 +560,14 @@ void SupernodalLdlt::ForwardStep(Index s, Eigen::VectorXd& x, Eigen::VectorXd& b
 }
 
 void SupernodalLdlt::BackwardStep(Index s, Eigen::VectorXd& x, Eigen::VectorXd& below) const {
-    const Index first = first_column_[s];
-    const Index columns = first_column_[s + 1] - first;
-    const Index m = row_start_[s + 1] - row_start_[s];
-    const Index r = m - columns;
-    const ConstDenseMap panel(panels_.get() + panel_start_[s], m, columns);
-    auto own = x.segment(first, columns);
+    const StoredPanel stored = Stored(s);
+    const Index r = stored.below_rows;
+    auto own = x.segment(stored.first, stored.columns);
     if (r > 0) {
-        const RowIndex* rows = rows_.data() + row_start_[s] + columns;
-        for (Index a = 0; a < r; ++a) below(a) = x(rows[a]);
-        own.noalias() -= panel.bottomRows(r).transpose() * below.head(r);
+        for (Index a = 0; a < r; ++a) below(a) = x(stored.rows_below[a]);
+        own.noalias() -= stored.panel.bottomRows(r).transpose() * below.head(r);
     }
-    panel.topRows(columns).transpose().triangularView<Eigen::UnitUpper>().solveInPlace(own);
+    stored.panel.topRows(stored.columns).transpose().triangularView<Eigen::UnitUpper>().solveInPlace(own);
 }
 
 void SupernodalLdlt::SolveInPlace(Eigen::VectorXd& x) const {

@@ -72,6 +72,16 @@ private:
     void Eliminate(Index s, const Matrix& lower, Workspace& work, UpdateStack& stack, std::vector<char>& blocked);
     // The threads for the subtrees, started on first use, fewer when the system gives fewer.
     WorkerThreads* Workers();
+    // A factorised supernode as the solves read it: its columns' place in x, its stored panel
+    // (unit L11 over L21) and the rows of L21.
+    struct StoredPanel {
+        Index first;
+        Index columns;
+        Index below_rows;
+        const RowIndex* rows_below;
+        Eigen::Map<const Eigen::MatrixXd> panel;
+    };
+    StoredPanel Stored(Index s) const;
     // One supernode's part of the solve with L, then with L^T; `below` holds the widest front.
     void ForwardStep(Index s, Eigen::VectorXd& x, Eigen::VectorXd& below, double* deferred) const;
     void BackwardStep(Index s, Eigen::VectorXd& x, Eigen::VectorXd& below) const;
