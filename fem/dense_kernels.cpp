@@ -25,8 +25,8 @@ const Kernels* WideKernels() {
 }
 
 const Kernels& ChosenKernels() {
-    static const Kernels& chosen = WideKernels() != nullptr ? *WideKernels() : PortableKernels();
-    return chosen;
+    static const Kernels* const wide = WideKernels();
+    return wide != nullptr ? *wide : PortableKernels();
 }
 
 }  // namespace fem::dense
