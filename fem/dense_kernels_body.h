@@ -2,6 +2,7 @@
 // each instruction set (dense_kernels_portable.cpp, dense_kernels_wide.cpp). Only those files
 // include it, and nothing else in their translation units.
 #include <Eigen/Core>
+#include <array>
 
 #include "fem/dense_kernels.h"
 
@@ -13,10 +14,6 @@ using DenseMap = Eigen::Map<Eigen::MatrixXd>;
 using ConstDenseMap = Eigen::Map<const Eigen::MatrixXd>;
 using Vector = Eigen::Map<Eigen::VectorXd>;
 using ConstVector = Eigen::Map<const Eigen::VectorXd>;
-
-// Supernodes this narrow pass their Schur complement on column by column: the blocked product's
-// packing would cost more than the product.
-constexpr Index kNarrowUpdate = 8;
 
 // Columns [begin, end) of a front whose earlier columns are done, rows from begin down: halves
 // recursively, so that most of the work is one matrix product per level.
@@ -56,6 +53,24 @@ bool FactorPanel(double* front_entries, Index m, Index columns, double* pivot_en
     return FactorColumns(front, 0, columns, pivots, scratch);
 }
 
+// The Schur complement of a front of C columns, C known here: each entry in one pass, its C
+// products taken off in column order.
+template <Index C>
+void NarrowSchurComplement(const double* front, Index m, const double* scaled, double* update) {
+    const Index r = m - C;
+    for (Index j = 0; j < r; ++j) {
+        std::array<double, C> s{};
+        for (Index k = 0; k < C; ++k) s[k] = scaled[j + k * r];
+        const double* source = front + (C + j) * m + C;
+        double* target = update + j * r;
+        for (Index a = j; a < r; ++a) {
+            double value = source[a];
+            for (Index k = 0; k < C; ++k) value -= front[C + a + k * m] * s[k];
+            target[a] = value;
+        }
+    }
+}
+
 void SchurComplement(const double* front_entries, Index m, Index columns, const double* pivot_entries, double* scratch,
                      double* update_entries) {
     const Index r = m - columns;
@@ -63,13 +78,21 @@ void SchurComplement(const double* front_entries, Index m, Index columns, const 
     const auto l21 = front.bottomLeftCorner(r, columns);
     DenseMap scaled(scratch, r, columns);
     scaled = l21 * ConstVector(pivot_entries, columns).asDiagonal();
+    // Narrow fronts (a node or two): the blocked product's packing would cost more than the product.
+    switch (columns) {
+        case 1: return NarrowSchurComplement<1>(front_entries, m, scratch, update_entries);
+        case 2: return NarrowSchurComplement<2>(front_entries, m, scratch, update_entries);
+        case 3: return NarrowSchurComplement<3>(front_entries, m, scratch, update_entries);
+        case 4: return NarrowSchurComplement<4>(front_entries, m, scratch, update_entries);
+        case 5: return NarrowSchurComplement<5>(front_entries, m, scratch, update_entries);
+        case 6: return NarrowSchurComplement<6>(front_entries, m, scratch, update_entries);
+        case 7: return NarrowSchurComplement<7>(front_entries, m, scratch, update_entries);
+        case 8: return NarrowSchurComplement<8>(front_entries, m, scratch, update_entries);
+        default: break;
+    }
     DenseMap update(update_entries, r, r);
     for (Index j = 0; j < r; ++j) update.col(j).tail(r - j) = front.col(columns + j).tail(r - j);
-    if (columns <= kNarrowUpdate) {
-        for (Index j = 0; j < r; ++j) update.col(j).tail(r - j).noalias() -= l21.bottomRows(r - j) * scaled.row(j).transpose();
-    } else {
-        update.triangularView<Eigen::Lower>() -= scaled * l21.transpose();
-    }
+    update.triangularView<Eigen::Lower>() -= scaled * l21.transpose();
 }
 
 void Forward(const double* panel_entries, Index m, Index columns, double* own_entries, double* below) {

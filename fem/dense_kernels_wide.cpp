@@ -4,7 +4,6 @@
 // Eigen's namespace takes another name in this file: the templates instantiated here are then
 // templates of their own, which the linker cannot take for the same Eigen templates compiled for
 // every processor elsewhere in the program.
-// NOLINTNEXTLINE(cppcoreguidelines-macro-usage): the renaming must reach every Eigen header
 #define Eigen fem_wide_eigen
 #define DENSE_KERNELS_VARIANT wide
 #define DENSE_KERNELS_NAME "AVX2 and FMA"
