@@ -88,41 +88,6 @@ std::vector<Index> ColumnCounts(const PatternRows& rows, const std::vector<Index
     return count;
 }
 
-// LDL^T of columns [begin, end) of a front whose earlier columns are done, rows from begin down:
-// halves recursively, so that most of the work is one matrix product per level. Stops at an exactly
-// zero pivot; pivots before it are final. scratch holds a front's rows x columns.
-bool FactorPanel(DenseMap& front, Index begin, Index end, Eigen::Ref<Eigen::VectorXd> pivots, double* scratch) {
-    constexpr Index kNarrow = 16;
-    const Index m = front.rows();
-    if (end - begin <= kNarrow) {
-        Eigen::Map<Eigen::VectorXd> scaled(scratch, kNarrow);
-        for (Index j = begin; j < end; ++j) {
-            const Index done = j - begin;
-            if (done > 0) {
-                scaled.head(done) = front.block(j, begin, 1, done).transpose().cwiseProduct(pivots.segment(begin, done));
-                front.col(j).tail(m - j).noalias() -= front.block(j, begin, m - j, done) * scaled.head(done);
-            }
-            const double pivot = front(j, j);
-            pivots(j) = pivot;
-            if (pivot == 0.0) return false;
-            front.col(j).tail(m - j - 1) /= pivot;
-            front(j, j) = 1.0;
-        }
-        return true;
-    }
-    const Index middle = begin + (end - begin) / 2;
-    if (!FactorPanel(front, begin, middle, pivots, scratch)) return false;
-    // The right half's columns, every row from `middle` down, take the left half's elimination.
-    const Index left_columns = middle - begin;
-    DenseMap scaled(scratch, end - middle, left_columns);
-    scaled = front.block(middle, begin, end - middle, left_columns) * pivots.segment(begin, left_columns).asDiagonal();
-    front.block(middle, middle, m - middle, end - middle).noalias() -=
-        front.block(middle, begin, m - middle, left_columns) * scaled.transpose();
-    return FactorPanel(front, middle, end, pivots, scratch);
-}
-
-// Supernodes this narrow pass their Schur complement on column by column.
-constexpr Index kNarrowUpdate = 8;
 // Factorisations of less work (multiply-adds, roughly) run on the calling thread alone: starting
 // threads would cost more than they save.
 constexpr double kParallelWork = 4e6;
@@ -401,24 +366,15 @@ void SupernodalLdlt::Eliminate(Index s, const Matrix& lower, Workspace& work, Up
         }
     }
 
-    if (!FactorPanel(front, 0, columns, pivots_.segment(first, columns), work.scratch.get())) {
+    if (!kernels_->factor_panel(work.front.get(), m, columns, pivots_.data() + first, work.scratch.get())) {
         work.first_zero = std::min(work.first_zero, first + FirstZero(pivots_.segment(first, columns)));
         blocked[s] = 1;
         return;
     }
     if (r > 0) {
-        const auto l21 = front.bottomLeftCorner(r, columns);
-        DenseMap scaled(work.scratch.get(), r, columns);
-        scaled = l21 * pivots_.segment(first, columns).asDiagonal();
-        DenseMap update(stack.entries.get() + stack.top, r, r);
+        kernels_->schur_complement(work.front.get(), m, columns, pivots_.data() + first, work.scratch.get(),
+                                   stack.entries.get() + stack.top);
         stack.top += r * r;
-        for (Index j = 0; j < r; ++j) update.col(j).tail(r - j) = front.col(columns + j).tail(r - j);
-        if (columns <= kNarrowUpdate) {
-            // A few columns: the blocked product's packing would cost more than the product.
-            for (Index j = 0; j < r; ++j) update.col(j).tail(r - j).noalias() -= l21.bottomRows(r - j) * scaled.row(j).transpose();
-        } else {
-            update.triangularView<Eigen::Lower>() -= scaled * l21.transpose();
-        }
     }
     DenseMap(panels_.get() + panel_start_[s], m, columns) = front.leftCols(columns);
 }
@@ -533,18 +489,15 @@ SupernodalLdlt::StoredPanel SupernodalLdlt::Stored(Index s) const {
     const Index first = first_column_[s];
     const Index columns = first_column_[s + 1] - first;
     const Index m = row_start_[s + 1] - row_start_[s];
-    return {first, columns, m - columns, rows_.data() + row_start_[s] + columns,
-            ConstDenseMap(panels_.get() + panel_start_[s], m, columns)};
+    return {first, columns, m - columns, rows_.data() + row_start_[s] + columns, panels_.get() + panel_start_[s]};
 }
 
 void SupernodalLdlt::ForwardStep(Index s, Eigen::VectorXd& x, Eigen::VectorXd& below, double* deferred) const {
     const StoredPanel stored = Stored(s);
     const Index r = stored.below_rows;
     const RowIndex* rows = stored.rows_below;
-    auto own = x.segment(stored.first, stored.columns);
-    stored.panel.topRows(stored.columns).triangularView<Eigen::UnitLower>().solveInPlace(own);
+    kernels_->forward(stored.panel, stored.columns + r, stored.columns, x.data() + stored.first, below.data());
     if (r == 0) return;
-    below.head(r).noalias() = stored.panel.bottomRows(r) * own;
     if (deferred == nullptr) {
         for (Index a = 0; a < r; ++a) x(rows[a]) -= below(a);
         return;
@@ -562,12 +515,8 @@ void SupernodalLdlt::ForwardStep(Index s, Eigen::VectorXd& x, Eigen::VectorXd& b
 void SupernodalLdlt::BackwardStep(Index s, Eigen::VectorXd& x, Eigen::VectorXd& below) const {
     const StoredPanel stored = Stored(s);
     const Index r = stored.below_rows;
-    auto own = x.segment(stored.first, stored.columns);
-    if (r > 0) {
-        for (Index a = 0; a < r; ++a) below(a) = x(stored.rows_below[a]);
-        own.noalias() -= stored.panel.bottomRows(r).transpose() * below.head(r);
-    }
-    stored.panel.topRows(stored.columns).transpose().triangularView<Eigen::UnitUpper>().solveInPlace(own);
+    for (Index a = 0; a < r; ++a) below(a) = x(stored.rows_below[a]);
+    kernels_->backward(stored.panel, stored.columns + r, stored.columns, below.data(), x.data() + stored.first);
 }
 
 void SupernodalLdlt::SolveInPlace(Eigen::VectorXd& x) const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "fem/dense_kernels.h"
 #include "fem/worker_threads.h"
 
 namespace fem {
@@ -51,6 +52,9 @@ public:
     void SetThreads(int threads) { threads_ = std::clamp(threads, 1, kMostThreads); }
     static constexpr int kMostThreads = 4;
 
+    // The dense kernels Factorise and the solves use; by default the fastest this processor runs.
+    void SetKernels(const dense::Kernels& kernels) { kernels_ = &kernels; }
+
 private:
     // Consecutive supernodes in postorder_, [begin, end), and what eliminating them needs.
     struct Stretch {
@@ -79,7 +83,7 @@ private:
         Index columns;
         Index below_rows;
         const RowIndex* rows_below;
-        Eigen::Map<const Eigen::MatrixXd> panel;
+        const double* panel;  // (columns + below_rows) x columns, column-major
     };
     StoredPanel Stored(Index s) const;
     // One supernode's part of the solve with L, then with L^T; `below` holds the widest front.
@@ -113,6 +117,7 @@ private:
     std::vector<Index> deferred_start_;
     std::unique_ptr<WorkerThreads> workers_;
     int threads_ = std::clamp(UsableProcessors(), 1, kMostThreads);
+    const dense::Kernels* kernels_ = &dense::ChosenKernels();
 };
 
 }  // namespace fem

@@ -2,7 +2,9 @@
 #include "solver/solver_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/pidfd.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <pthread.h>
@@ -22,7 +24,7 @@ namespace zorvant {
 
 namespace {
 
-// How often a bounded wait looks whether the solver has ended.
+// How often a bounded wait looks whether the solver has ended, where the system cannot tell it.
 constexpr std::chrono::milliseconds kPollInterval{1};
 
 // Everything the child needs, prepared before the fork: after it, the child may only make
@@ -172,13 +174,23 @@ void SolverProcess::Reap() {
 
 void SolverProcess::FinishWithin(std::chrono::milliseconds bound) {
     const auto deadline = started_ + bound;
+    // Readable the moment the process ends, so that the wait ends then and not at the next look;
+    // where the system gives no such descriptor, the wait looks every kPollInterval.
+    Descriptor ending(reaped_ ? -1 : ::pidfd_open(pid_, 0));
     while (Running()) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) {
             KillAndReap();
             return;
         }
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kPollInterval, deadline - now));
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now);
+        if (ending.get() >= 0) {
+            const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000), static_cast<long>(left.count() % 1'000'000'000)};
+            pollfd watched{ending.get(), POLLIN, 0};
+            if (::ppoll(&watched, 1, &wait, nullptr) < 0 && errno != EINTR) ending.Close();
+        } else {
+            std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(kPollInterval, left));
+        }
     }
 }
 

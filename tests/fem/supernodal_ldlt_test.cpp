@@ -1,5 +1,6 @@
 // The dense-front LDL^T against Eigen's entry-by-entry one in the same order: pivots, solutions,
-// indefinite matrices, a zero pivot in the middle of the tree, a second factorisation.
+// indefinite matrices, a zero pivot in the middle of the tree, a second factorisation; with each set
+// of dense kernels this processor runs.
 #include <gtest/gtest.h>
 
 #include <Eigen/SparseCholesky>
@@ -69,6 +70,13 @@ Matrix GridMatrix(int columns, int rows, int block, double diagonal_shift, unsig
 
 double RelativeDifference(const Eigen::VectorXd& a, const Eigen::VectorXd& b) { return (a - b).norm() / b.norm(); }
 
+// The portable kernels, and the wide ones where this processor runs them.
+std::vector<const dense::Kernels*> RunnableKernels() {
+    std::vector<const dense::Kernels*> kernels{&dense::PortableKernels()};
+    if (dense::WideKernels() != nullptr) kernels.push_back(dense::WideKernels());
+    return kernels;
+}
+
 struct GridCase {
     const char* name;
     int columns, rows, block;
@@ -87,24 +95,28 @@ TEST_P(SupernodalLdltGrid, AgreesWithTheSimplicialFactors) {
     // Column by column, and by the blocks of each point's unknowns.
     std::vector<Eigen::Index> blocks;
     for (Eigen::Index j = 0; j <= lower.cols(); j += c.block) blocks.push_back(j);
-    for (const bool by_blocks : {false, true}) {
-        SCOPED_TRACE(by_blocks ? "blocks" : "columns");
-        SupernodalLdlt ldlt;
-        if (by_blocks) {
-            ldlt.Analyse(lower, blocks);
-        } else {
-            ldlt.Analyse(lower);
-        }
-        ASSERT_TRUE(ldlt.Factorise(lower));
-        ASSERT_EQ(ldlt.PivotCount(), lower.cols());
-        EXPECT_LT(RelativeDifference(ldlt.Pivots(), reference.vectorD()), 1e-12);
+    for (const dense::Kernels* kernels : RunnableKernels()) {
+        for (const bool by_blocks : {false, true}) {
+            SCOPED_TRACE(kernels->name);
+            SCOPED_TRACE(by_blocks ? "blocks" : "columns");
+            SupernodalLdlt ldlt;
+            ldlt.SetKernels(*kernels);
+            if (by_blocks) {
+                ldlt.Analyse(lower, blocks);
+            } else {
+                ldlt.Analyse(lower);
+            }
+            ASSERT_TRUE(ldlt.Factorise(lower));
+            ASSERT_EQ(ldlt.PivotCount(), lower.cols());
+            EXPECT_LT(RelativeDifference(ldlt.Pivots(), reference.vectorD()), 1e-12);
 
-        const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(lower.cols(), -1.0, 2.0);
-        Eigen::VectorXd x = b;
-        ldlt.SolveInPlace(x);
-        EXPECT_LT(RelativeDifference(x, reference.solve(b)), 1e-10);
-        const Eigen::VectorXd residual = lower.selfadjointView<Eigen::Lower>() * x - b;
-        EXPECT_LT(residual.norm() / b.norm(), 1e-10);
+            const Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(lower.cols(), -1.0, 2.0);
+            Eigen::VectorXd x = b;
+            ldlt.SolveInPlace(x);
+            EXPECT_LT(RelativeDifference(x, reference.solve(b)), 1e-10);
+            const Eigen::VectorXd residual = lower.selfadjointView<Eigen::Lower>() * x - b;
+            EXPECT_LT(residual.norm() / b.norm(), 1e-10);
+        }
     }
 }
 
@@ -132,15 +144,19 @@ TEST(SupernodalLdlt, StopsAtAnExactlyZeroPivotWithEveryEarlierPivotKnown) {
     Reference reference(lower);
     EXPECT_NE(reference.info(), Eigen::Success);
 
-    SupernodalLdlt ldlt;
-    ldlt.Analyse(lower);
-    EXPECT_FALSE(ldlt.Factorise(lower));
-    ASSERT_EQ(ldlt.PivotCount(), 4) << "the zero pivot is column 3";
-    EXPECT_EQ(ldlt.Pivots()(3), 0.0);
-    const std::vector<double> expected{1.0, 4.0, 3.75};
-    for (Eigen::Index k = 0; k < 3; ++k) {
-        EXPECT_DOUBLE_EQ(ldlt.Pivots()(k), expected[static_cast<std::size_t>(k)]) << k;
-        EXPECT_DOUBLE_EQ(ldlt.Pivots()(k), reference.vectorD()(k)) << k;
+    for (const dense::Kernels* kernels : RunnableKernels()) {
+        SCOPED_TRACE(kernels->name);
+        SupernodalLdlt ldlt;
+        ldlt.SetKernels(*kernels);
+        ldlt.Analyse(lower);
+        EXPECT_FALSE(ldlt.Factorise(lower));
+        ASSERT_EQ(ldlt.PivotCount(), 4) << "the zero pivot is column 3";
+        EXPECT_EQ(ldlt.Pivots()(3), 0.0);
+        const std::vector<double> expected{1.0, 4.0, 3.75};
+        for (Eigen::Index k = 0; k < 3; ++k) {
+            EXPECT_DOUBLE_EQ(ldlt.Pivots()(k), expected[static_cast<std::size_t>(k)]) << k;
+            EXPECT_DOUBLE_EQ(ldlt.Pivots()(k), reference.vectorD()(k)) << k;
+        }
     }
 }
 
@@ -188,11 +204,12 @@ struct Factors {
     Eigen::VectorXd solution;  // of lower x = 1, when it succeeded
 };
 
-Factors FactoriseWithThreads(const Matrix& lower, int block, int threads) {
+Factors FactoriseWithThreads(const Matrix& lower, int block, int threads, const dense::Kernels& kernels) {
     std::vector<Eigen::Index> blocks;
     for (Eigen::Index j = 0; j <= lower.cols(); j += block) blocks.push_back(j);
     SupernodalLdlt ldlt;
     ldlt.SetThreads(threads);
+    ldlt.SetKernels(kernels);
     ldlt.Analyse(lower, blocks);
     Factors factors{ldlt.Factorise(lower), ldlt.PivotCount(), ldlt.Pivots().head(ldlt.PivotCount()), Eigen::VectorXd::Ones(lower.cols())};
     if (factors.succeeded) ldlt.SolveInPlace(factors.solution);
@@ -231,21 +248,24 @@ TEST(SupernodalLdlt, GivesTheSameBitsOnAnyNumberOfThreads) {
         cases.emplace_back("zero pivot at place " + std::to_string(stop * kBlock), singular);
     }
     for (const auto& [name, lower] : cases) {
-        SCOPED_TRACE(name);
-        const Factors alone_thread = FactoriseWithThreads(lower, kBlock, 1);
-        EXPECT_EQ(alone_thread.succeeded, name == "healthy");
-        for (const int threads : {2, 3, 4}) {
-            SCOPED_TRACE(threads);
-            const Factors shared = FactoriseWithThreads(lower, kBlock, threads);
-            EXPECT_EQ(shared.succeeded, alone_thread.succeeded);
-            ASSERT_EQ(shared.pivot_count, alone_thread.pivot_count);
-            EXPECT_TRUE(shared.pivots == alone_thread.pivots);
-            if (shared.succeeded) {
-                EXPECT_TRUE(shared.solution == alone_thread.solution);
+        for (const dense::Kernels* kernels : RunnableKernels()) {
+            SCOPED_TRACE(name);
+            SCOPED_TRACE(kernels->name);
+            const Factors alone_thread = FactoriseWithThreads(lower, kBlock, 1, *kernels);
+            EXPECT_EQ(alone_thread.succeeded, name == "healthy");
+            for (const int threads : {2, 3, 4}) {
+                SCOPED_TRACE(threads);
+                const Factors shared = FactoriseWithThreads(lower, kBlock, threads, *kernels);
+                EXPECT_EQ(shared.succeeded, alone_thread.succeeded);
+                ASSERT_EQ(shared.pivot_count, alone_thread.pivot_count);
+                EXPECT_TRUE(shared.pivots == alone_thread.pivots);
+                if (shared.succeeded) {
+                    EXPECT_TRUE(shared.solution == alone_thread.solution);
+                }
             }
-        }
-        if (!alone_thread.succeeded) {
-            EXPECT_EQ(alone_thread.pivots(alone_thread.pivot_count - 1), 0.0);
+            if (!alone_thread.succeeded) {
+                EXPECT_EQ(alone_thread.pivots(alone_thread.pivot_count - 1), 0.0);
+            }
         }
     }
 }
