@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -16,6 +14,7 @@
 #include "optimiser/density_model.h"
 #include "optimiser/elite_pool.h"
 #include "optimiser/game_check.h"
+#include "optimiser/kick_moves.h"
 #include "optimiser/local_search.h"
 #include "optimiser/simp.h"
 
@@ -40,7 +39,7 @@ constexpr std::size_t kPoolSize = 6;
 // the long local searches of the kept ones leave time for the kicks.
 constexpr int kScreensPerKept = 2;
 // Exact solves of the long local search a screened layout gets once, and of the local search after
-// a kick (a new member added to a pool member: the iterated local search).
+// a kick (new members added to a pool member, or two members crossed: the iterated local search).
 constexpr long kDeepBudget = 6000;
 constexpr long kKickBudget = 1500;
 // Until this share of the time the pool's members get their long local search in turn; the ones
@@ -66,11 +65,9 @@ constexpr double kLeastTarget = 0.8;
 // structure's, is a layout the local search would spend its whole budget on in vain.
 constexpr int kMostStartBlocks = 600;
 constexpr int kFarFromBest = 3;
-// The span of the members a kick adds, in cells.
-constexpr int kLeastMember = 3;
-constexpr int kLongestMember = 14;
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
+// The share of the kicks that cross the member with another one of the pool instead of adding
+// members: 30 % did better than 15 % and 50 % in 60 s runs.
+constexpr double kCrossShare = 0.3;
 
 struct Shared {
     std::mutex mutex;
@@ -106,39 +103,6 @@ struct Shared {
         return best.design;
     }
 };
-
-// Adds a new member to the design: a chain of cells, corner to corner or side by side, on the
-// straight line from one of its blocks to another block some cells away. The design still wins
-// (blocks were only added), and the pruning after it keeps the new load path or drops it.
-Design WithMember(const Design& design, const StructureModel& model, std::mt19937_64& random) {
-    std::vector<int> blocks;
-    for (int e = 1; e <= kCells; ++e) {
-        if (design.block[At(e)] != 0 || model.IsLevelCell(e)) blocks.push_back(e);
-    }
-    Design next = design;
-    if (blocks.size() < 2) return next;
-    std::uniform_int_distribution<std::size_t> pick(0, blocks.size() - 1);
-    const int from = blocks[pick(random)];
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const int to = blocks[pick(random)];
-        const int dc = CellColumn(to) - CellColumn(from);
-        const int dr = CellRow(to) - CellRow(from);
-        const int steps = std::max(std::abs(dc), std::abs(dr));
-        if (steps < kLeastMember || steps > kLongestMember) continue;
-        int added = 0;
-        for (int i = 1; i < steps; ++i) {
-            const int c = CellColumn(from) + static_cast<int>(std::lround(static_cast<double>(dc * i) / steps));
-            const int r = CellRow(from) + static_cast<int>(std::lround(static_cast<double>(dr * i) / steps));
-            const int e = ElementNumber(c, r);
-            if (next.block[At(e)] == 0 && !model.IsLevelCell(e)) {
-                next.block[At(e)] = 1;
-                ++added;
-            }
-        }
-        if (added > 0) return next;
-    }
-    return next;
-}
 
 // How many new members a kick of a pool member adds, after `stale` kicks that did not improve it.
 int KickMembers(int stale) { return std::min(1 + stale / kStaleKicks, kMostKickMembers); }
@@ -208,10 +172,18 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
                     done = search.Improve(elite.candidate.design);
                 } else {
                     const int members = KickMembers(elite.stale);
-                    shared.Doing(prefix + "local search from a kept structure, " + std::to_string(members) +
-                                 (members == 1 ? " member" : " members") + " added");
                     Design kicked = elite.candidate.design;
-                    for (int m = 0; m < members; ++m) kicked = WithMember(kicked, model, random);
+                    if (pool.Size() > 1 && std::bernoulli_distribution(kCrossShare)(random)) {
+                        std::size_t other = pool.PickForKick(random);
+                        if (other == pick) other = (pick + 1) % pool.Size();
+                        shared.Doing(prefix + "local search from two kept structures crossed");
+                        kicked = Crossed(kicked, pool.Member(other).candidate.design, random);
+                    } else {
+                        shared.Doing(prefix + "local search from a kept structure, " + std::to_string(members) +
+                                     (members == 1 ? " member" : " members") + " added");
+                        const FixedCell fixed = [&model](int e) { return model.IsLevelCell(e); };
+                        for (int m = 0; m < members; ++m) kicked = WithMember(kicked, fixed, random);
+                    }
                     search.SetBudget(kKickBudget * (1 + (members - 1) / 2));
                     done = search.Improve(kicked);
                 }
