@@ -14,7 +14,8 @@ if [[ $symbols == *NO-WIDE-KERNELS-OBJECT* ]]; then
   echo "no dense_kernels_wide.cpp.o in $library" >&2
   exit 1
 fi
-strays=$(grep -v -e 'fem_wide_eigen::' -e 'fem::dense::wide::' -e '^DW\.ref\.__gxx_personality_v0$' <<<"$symbols" || true)
+# Names nm cannot demangle (a sanitizer's __odr_asan. markers) are matched in their mangled form.
+strays=$(grep -v -e 'fem_wide_eigen' -e 'fem::dense::wide::' -e '3fem5dense4wide' -e '^DW\.ref\.__gxx_personality_v0$' <<<"$symbols" || true)
 if [[ -n $strays ]]; then
   echo "symbols of the wide kernels that other objects may define too:" >&2
   echo "$strays" >&2
