@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
+#include "optimiser/joint_moves.h"
 #include "optimiser/thinning.h"
 
 namespace zorvant::par {
@@ -332,6 +334,24 @@ Candidate LocalSearch::Polish(const Candidate& start) {
                 });
             }
             if (found && best.evaluation.max_disp >= current.evaluation.max_disp) found = false;
+        }
+        if (!found) {  // the geometry: each joint moved by a cell, its members following it
+            const IsLevelCell is_level_cell = [this](int e) { return model_.IsLevelCell(e); };
+            for (const int joint : Joints(current.design, is_level_cell)) {
+                for (int dc = -1; dc <= 1 && Going(); ++dc) {
+                    for (int dr = -1; dr <= 1; ++dr) {
+                        if (dc == 0 && dr == 0) continue;
+                        for (const Steps steps : {Steps::Even, Steps::First, Steps::Last}) {
+                            std::optional<Design> trial = MovedJoint(current.design, joint, dc, dr, is_level_cell, steps);
+                            if (trial) judge(std::move(*trial), best, found);
+                        }
+                    }
+                }
+            }
+            if (found && std::pair(best.evaluation.blocks, best.evaluation.max_disp) >=
+                             std::pair(current.evaluation.blocks, current.evaluation.max_disp)) {
+                found = false;
+            }
         }
         if (!found) break;
         current = std::move(best);

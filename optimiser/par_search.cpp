@@ -2,6 +2,7 @@
 #include "optimiser/par_search.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "optimiser/density_model.h"
 #include "optimiser/elite_pool.h"
 #include "optimiser/game_check.h"
+#include "optimiser/joint_moves.h"
 #include "optimiser/local_search.h"
 #include "optimiser/simp.h"
 
@@ -69,6 +71,12 @@ constexpr int kFarFromBest = 3;
 // The span of the members a kick adds, in cells.
 constexpr int kLeastMember = 3;
 constexpr int kLongestMember = 14;
+
+// The share of kicks that move a joint rather than add members, and how far a joint moves at most.
+constexpr double kJointKickShare = 0.5;
+constexpr int kLongestJointMove = 3;
+constexpr std::array<std::array<int, 2>, 8> kDirections{
+    {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
@@ -140,6 +148,30 @@ Design WithMember(const Design& design, const StructureModel& model, std::mt1993
     return next;
 }
 
+// Moves one joint of the design a few cells in one direction, its members following it (see
+// MovedJoint); the local search after it repairs and prunes the new geometry.
+Design WithJointMoved(const Design& design, const StructureModel& model, std::mt19937_64& random) {
+    const IsLevelCell is_level_cell = [&model](int e) { return model.IsLevelCell(e); };
+    const std::vector<int> joints = Joints(design, is_level_cell);
+    if (joints.empty()) return design;
+    int joint = joints[std::uniform_int_distribution<std::size_t>(0, joints.size() - 1)(random)];
+    const int direction = std::uniform_int_distribution<int>(0, 7)(random);
+    const int dc = kDirections[At(direction)][0];
+    const int dr = kDirections[At(direction)][1];
+    const int cells = std::uniform_int_distribution<int>(1, kLongestJointMove)(random);
+    constexpr std::array<Steps, 3> kSteps{Steps::Even, Steps::First, Steps::Last};
+    const Steps steps = kSteps[std::uniform_int_distribution<std::size_t>(0, kSteps.size() - 1)(random)];
+    Design next = design;
+    for (int cell = 0; cell < cells; ++cell) {
+        const std::optional<Design> moved = MovedJoint(next, joint, dc, dr, is_level_cell, steps);
+        if (!moved) break;
+        next = *moved;
+        joint = ElementNumber(CellColumn(joint) + dc, CellRow(joint) + dr);
+        if (!IsJoint(next, joint, is_level_cell)) break;
+    }
+    return next;
+}
+
 // How many new members a kick of a pool member adds, after `stale` kicks that did not improve it.
 int KickMembers(int stale) { return std::min(1 + stale / kStaleKicks, kMostKickMembers); }
 
@@ -207,11 +239,16 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
                     search.SetBudget(kDeepBudget);
                     done = search.Improve(elite.candidate.design);
                 } else {
-                    const int members = KickMembers(elite.stale);
-                    shared.Doing(prefix + "local search from a kept structure, " + std::to_string(members) +
-                                 (members == 1 ? " member" : " members") + " added");
                     Design kicked = elite.candidate.design;
-                    for (int m = 0; m < members; ++m) kicked = WithMember(kicked, model, random);
+                    const int members = KickMembers(elite.stale);
+                    if (std::bernoulli_distribution(kJointKickShare)(random)) {
+                        shared.Doing(prefix + "local search from a kept structure, a joint moved");
+                        kicked = WithJointMoved(kicked, model, random);
+                    } else {
+                        shared.Doing(prefix + "local search from a kept structure, " + std::to_string(members) +
+                                     (members == 1 ? " member" : " members") + " added");
+                        for (int m = 0; m < members; ++m) kicked = WithMember(kicked, model, random);
+                    }
                     search.SetBudget(kKickBudget * (1 + (members - 1) / 2));
                     done = search.Improve(kicked);
                 }

@@ -1,0 +1,41 @@
+// Moves of a structure's geometry rather than of single cells. The structures that win with few
+// blocks are chains of single cells (members) that meet at joints; a member's cells change
+// together when one of its ends moves, which no short sequence of single-cell changes does without
+// losing on the way. A joint is a block that does not lie inside a member: one with other than two
+// block neighbours, or one that touches a support or load cell.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "optimiser/design.h"
+
+namespace zorvant::par {
+
+using IsLevelCell = std::function<bool(int)>;
+
+// How a chain between two cells that are not on one row, column or diagonal takes its steps along
+// a row or column: spread evenly over it (the straightest chain), all of them at its start, or all
+// at its end. The stiffness of such a chain depends much on where its side-by-side links are.
+enum class Steps { Even, First, Last };
+
+// Whether cell e is a block and a joint of the design.
+bool IsJoint(const Design& design, int e, const IsLevelCell& is_level_cell);
+
+// The joints of a design, by element number.
+std::vector<int> Joints(const Design& design, const IsLevelCell& is_level_cell);
+
+// The design with joint `joint` moved to the cell beside it at (dc, dr): the cells inside each of
+// its members go, and a chain from the new place to the member's other end takes their place, its
+// steps along a row or column placed as `steps` says (counted from the new place); each support and
+// load it touched is reached again by a chain to its nearest cell. None when the new place is off
+// the board or a level cell, or when a member leads back to the joint.
+std::optional<Design> MovedJoint(const Design& design, int joint, int dc, int dr, const IsLevelCell& is_level_cell,
+                                 Steps steps = Steps::Even);
+
+// The cells strictly between two cells on a chain from one to the other that has as few cells as a
+// chain from one to the other can have.
+std::vector<int> ChainBetween(int from, int to, Steps steps = Steps::Even);
+
+}  // namespace zorvant::par
