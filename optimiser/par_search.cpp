@@ -72,7 +72,11 @@ constexpr int kFarFromBest = 3;
 constexpr int kLeastMember = 3;
 constexpr int kLongestMember = 14;
 
-// The share of kicks that move a joint rather than add members, and how far a joint moves at most.
+// A pool member whose kicks have failed this many times in a row gets a joint moved instead of
+// members added in this share of its kicks; its first kicks after it improved all add members
+// (in 60 s runs on six seeds this did better than moving joints in half of all kicks). How far a
+// joint moves at most.
+constexpr int kJointKickStale = 2;
 constexpr double kJointKickShare = 0.5;
 constexpr int kLongestJointMove = 3;
 constexpr std::array<std::array<int, 2>, 8> kDirections{
@@ -241,7 +245,7 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
                 } else {
                     Design kicked = elite.candidate.design;
                     const int members = KickMembers(elite.stale);
-                    if (std::bernoulli_distribution(kJointKickShare)(random)) {
+                    if (elite.stale >= kJointKickStale && std::bernoulli_distribution(kJointKickShare)(random)) {
                         shared.Doing(prefix + "local search from a kept structure, a joint moved");
                         kicked = WithJointMoved(kicked, model, random);
                     } else {
