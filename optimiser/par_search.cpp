@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 // only a short local search. The count it reaches ranks the layouts well enough (the
 // best count after a long local search almost always comes from one of the four best screened),
 // so the long local search and the kicks go to the six best only (six did better than four or
-// eight in 60 s runs). With joint moves among the kicks, a sixth of the time screening left more to
+// eight in 60 s runs). With joint moves among the kicks, screening for 15 % of the time left more to
 // the kicks and did better over six seeds of 60 s runs than a quarter or a tenth.
 constexpr double kScreenShare = 0.15;
 // SIMP's full 60 iterations: its projection sharpens in stages over them (before the projection,

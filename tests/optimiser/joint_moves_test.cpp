@@ -83,6 +83,7 @@ TEST(ChainBetween, PutsItsStepsAlongARowWhereAsked) {
     const int to = ElementNumber(5, 3);
     const auto cells = [](const std::vector<int>& chain) {
         std::vector<std::pair<int, int>> out;
+        out.reserve(chain.size());
         for (const int e : chain) out.emplace_back(CellColumn(e), CellRow(e));
         return out;
     };
