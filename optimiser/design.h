@@ -26,4 +26,18 @@ struct Design {
 inline int CellColumn(int e) { return (e - 1) / kGridRows + 1; }
 inline int CellRow(int e) { return (e - 1) % kGridRows + 1; }
 
+// Calls visit(element number) for each of the up to eight cells around cell e on the board, column
+// by column from the left, each column from the bottom.
+template <typename Visit>
+void ForNeighbours(int e, Visit visit) {
+    const int c = CellColumn(e);
+    const int r = CellRow(e);
+    for (int dc = -1; dc <= 1; ++dc) {
+        for (int dr = -1; dr <= 1; ++dr) {
+            if ((dc == 0 && dr == 0) || c + dc < 1 || c + dc > kGridColumns || r + dr < 1 || r + dr > kGridRows) continue;
+            visit(ElementNumber(c + dc, r + dr));
+        }
+    }
+}
+
 }  // namespace zorvant::par

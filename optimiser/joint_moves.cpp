@@ -14,17 +14,6 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 bool OnBoard(int c, int r) { return c >= 1 && c <= kGridColumns && r >= 1 && r <= kGridRows; }
 
-template <typename Visit>
-void ForNeighbours(int e, Visit visit) {
-    const int c = CellColumn(e);
-    const int r = CellRow(e);
-    for (int dc = -1; dc <= 1; ++dc) {
-        for (int dr = -1; dr <= 1; ++dr) {
-            if ((dc != 0 || dr != 0) && OnBoard(c + dc, r + dr)) visit(ElementNumber(c + dc, r + dr));
-        }
-    }
-}
-
 int BlockNeighbours(const Design& design, int e) {
     int n = 0;
     ForNeighbours(e, [&](int other) { n += design.block[At(other)]; });

@@ -29,19 +29,6 @@ double Disp(const Evaluation& evaluation) {
     return evaluation.max_disp;
 }
 
-// The element numbers of the up to eight cells around a cell.
-template <typename Visit>
-void ForNeighbours(int e, Visit visit) {
-    const int c = CellColumn(e);
-    const int r = CellRow(e);
-    for (int dc = -1; dc <= 1; ++dc) {
-        for (int dr = -1; dr <= 1; ++dr) {
-            if ((dc == 0 && dr == 0) || c + dc < 1 || c + dc > kGridColumns || r + dr < 1 || r + dr > kGridRows) continue;
-            visit(ElementNumber(c + dc, r + dr));
-        }
-    }
-}
-
 std::vector<int> SmallestFirst(const std::vector<std::pair<double, int>>& scored, std::size_t count) {
     std::vector<std::pair<double, int>> sorted = scored;
     std::sort(sorted.begin(), sorted.end());

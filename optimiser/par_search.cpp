@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -139,10 +138,7 @@ Design WithMember(const Design& design, const StructureModel& model, std::mt1993
         const int steps = std::max(std::abs(dc), std::abs(dr));
         if (steps < kLeastMember || steps > kLongestMember) continue;
         int added = 0;
-        for (int i = 1; i < steps; ++i) {
-            const int c = CellColumn(from) + static_cast<int>(std::lround(static_cast<double>(dc * i) / steps));
-            const int r = CellRow(from) + static_cast<int>(std::lround(static_cast<double>(dr * i) / steps));
-            const int e = ElementNumber(c, r);
+        for (const int e : ChainBetween(from, to)) {
             if (next.block[At(e)] == 0 && !model.IsLevelCell(e)) {
                 next.block[At(e)] = 1;
                 ++added;
