@@ -113,8 +113,9 @@ TEST(Joints, AreTheEndsAndMeetingsOfMembers) {
 TEST(MovedJoint, TheApexTakesItsLegsAndItsLinkToTheLoad) {
     const std::optional<Design> moved = MovedJoint(DesignOf(Frame()), ElementNumber(10, 9), 0, -1, FrameLevelCell);
     ASSERT_TRUE(moved);
-    // The apex one row lower, one block between it and the load (though it touched three of its cells), and each leg straight from the new
-    // apex to its old foot: seven columns over six rows, so one of its six cells is beside the last.
+    // The apex one row lower, one block between it and the load (though it touched three of the
+    // load's cells), and each leg straight from the new apex to its old foot: seven columns over six
+    // rows, so one of its six cells is beside the last.
     const Cells want{{10, 8}, {10, 9}, {3, 2},  {17, 2}, {9, 7},  {8, 6},  {7, 5},  {6, 5},
                      {5, 4},  {4, 3},  {11, 7}, {12, 6}, {13, 5}, {14, 5}, {15, 4}, {16, 3}};
     EXPECT_EQ(CellsOf(*moved), want);
@@ -122,14 +123,14 @@ TEST(MovedJoint, TheApexTakesItsLegsAndItsLinkToTheLoad) {
 }
 
 TEST(MovedJoint, AFootSlidesAlongItsSupport) {
-    // The left foot moved right: it touches the support no more, so a block links it to it again.
+    // The left foot moved right: it touches the support at (2, 1) no more, so the block at (3, 1)
+    // links it to the support again.
     const std::optional<Design> moved = MovedJoint(DesignOf(Frame()), ElementNumber(3, 2), 1, 0, FrameLevelCell);
     ASSERT_TRUE(moved);
     const Cells cells = CellsOf(*moved);
     EXPECT_FALSE(cells.contains({3, 2}));
     EXPECT_TRUE(cells.contains({4, 2}));
-    const bool linked = cells.contains({3, 1}) || cells.contains({3, 2});
-    EXPECT_TRUE(linked);
+    EXPECT_TRUE(cells.contains({3, 1}));
     // The other leg and the apex stay where they are.
     for (int i = 0; i <= 7; ++i) EXPECT_TRUE(cells.contains({10 + i, 9 - i}));
 }
