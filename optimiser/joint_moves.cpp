@@ -145,11 +145,12 @@ std::optional<Design> MovedJoint(const Design& design, int joint, int dc, int dr
         if (end != joint) paint(ChainBetween(moved, end, steps));
     }
     // Every support and load the joint touched is reached again, at the cell of it nearest the new place.
-    const std::vector<int> group = LevelGroups(is_level_cell);
     std::vector<int> touched;
     ForNeighbours(joint, [&](int other) {
-        if (group[At(other)] != 0) touched.push_back(other);
+        if (is_level_cell(other)) touched.push_back(other);
     });
+    if (touched.empty()) return next;  // most joints: no need to find the level's groups
+    const std::vector<int> group = LevelGroups(is_level_cell);
     std::vector<int> linked;
     for (const int level_cell : touched) {
         bool reached = std::find(linked.begin(), linked.end(), group[At(level_cell)]) != linked.end();

@@ -5,6 +5,7 @@
 // block neighbours, or one that touches a support or load cell.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -19,6 +20,7 @@ using IsLevelCell = std::function<bool(int)>;
 // a row or column: spread evenly over it (the straightest chain), all of them at its start, or all
 // at its end. The stiffness of such a chain depends much on where its side-by-side links are.
 enum class Steps { Even, First, Last };
+inline constexpr std::array<Steps, 3> kAllSteps{Steps::Even, Steps::First, Steps::Last};
 
 // Whether cell e is a block and a joint of the design.
 bool IsJoint(const Design& design, int e, const IsLevelCell& is_level_cell);

@@ -328,7 +328,7 @@ Candidate LocalSearch::Polish(const Candidate& start) {
                 for (int dc = -1; dc <= 1 && Going(); ++dc) {
                     for (int dr = -1; dr <= 1; ++dr) {
                         if (dc == 0 && dr == 0) continue;
-                        for (const Steps steps : {Steps::Even, Steps::First, Steps::Last}) {
+                        for (const Steps steps : kAllSteps) {
                             std::optional<Design> trial = MovedJoint(current.design, joint, dc, dr, is_level_cell, steps);
                             if (trial) judge(std::move(*trial), best, found);
                         }

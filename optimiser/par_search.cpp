@@ -160,8 +160,7 @@ Design WithJointMoved(const Design& design, const StructureModel& model, std::mt
     const int dc = kDirections[At(direction)][0];
     const int dr = kDirections[At(direction)][1];
     const int cells = std::uniform_int_distribution<int>(1, kLongestJointMove)(random);
-    constexpr std::array<Steps, 3> kSteps{Steps::Even, Steps::First, Steps::Last};
-    const Steps steps = kSteps[std::uniform_int_distribution<std::size_t>(0, kSteps.size() - 1)(random)];
+    const Steps steps = kAllSteps[std::uniform_int_distribution<std::size_t>(0, kAllSteps.size() - 1)(random)];
     Design next = design;
     for (int cell = 0; cell < cells; ++cell) {
         const std::optional<Design> moved = MovedJoint(next, joint, dc, dr, is_level_cell, steps);
