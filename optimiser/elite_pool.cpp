@@ -5,10 +5,6 @@
 
 namespace zorvant::par {
 
-bool Better(const Evaluation& a, const Evaluation& b) {
-    return a.blocks < b.blocks || (a.blocks == b.blocks && a.max_disp < b.max_disp);
-}
-
 void ElitePool::Sort() {
     std::stable_sort(members_.begin(), members_.end(),
                      [](const Elite& a, const Elite& b) { return Better(a.candidate.evaluation, b.candidate.evaluation); });

@@ -12,9 +12,6 @@
 
 namespace zorvant::par {
 
-// Fewer blocks, or as many and a lower MaxDisp.
-bool Better(const Evaluation& a, const Evaluation& b);
-
 struct Elite {
     Candidate candidate;
     bool deepened = false;  // has had the long local search

@@ -18,6 +18,11 @@ struct Candidate {
     Evaluation evaluation;
 };
 
+// Fewer blocks, or as many and a lower MaxDisp.
+inline bool Better(const Evaluation& a, const Evaluation& b) {
+    return a.blocks < b.blocks || (a.blocks == b.blocks && a.max_disp < b.max_disp);
+}
+
 class LocalSearch {
 public:
     // `report` hears of every winning design the search holds, with what the search is doing.
