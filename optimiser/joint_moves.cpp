@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -163,6 +164,52 @@ std::optional<Design> MovedJoint(const Design& design, int joint, int dc, int dr
         }
         paint(ChainBetween(moved, nearest));
     }
+    return next;
+}
+
+std::optional<Design> RebuiltRegion(const Design& design, int centre, int radius, int hub, const IsLevelCell& is_level_cell,
+                                    Steps steps) {
+    if (is_level_cell(hub)) return std::nullopt;
+    const auto inside = [&](int e) {
+        return std::abs(CellColumn(e) - CellColumn(centre)) <= radius && std::abs(CellRow(e) - CellRow(centre)) <= radius;
+    };
+    // The blocks in the square go; the cells they touched that stay are the ends to link again.
+    enum : std::uint8_t { kNotEnd, kEnd, kLinked };
+    Design next = design;
+    std::vector<std::uint8_t> end(kCells + 1, kNotEnd);
+    bool cleared = false;
+    for (int e = 1; e <= kCells; ++e) {
+        if (design.block[At(e)] == 0 || !inside(e)) continue;
+        next.block[At(e)] = 0;
+        cleared = true;
+        ForNeighbours(e, [&](int other) {
+            if ((design.block[At(other)] != 0 && !inside(other)) || is_level_cell(other)) end[At(other)] = kEnd;
+        });
+    }
+    if (!cleared) return std::nullopt;
+    // Touching ends are one member cut by the square, or one support or load: one chain each.
+    for (int e = 1; e <= kCells; ++e) {
+        if (end[At(e)] != kEnd) continue;
+        int nearest = e;
+        std::vector<int> open{e};
+        end[At(e)] = kLinked;
+        while (!open.empty()) {
+            const int cell = open.back();
+            open.pop_back();
+            if (Distance(cell, hub) < Distance(nearest, hub)) nearest = cell;
+            ForNeighbours(cell, [&](int other) {
+                if (end[At(other)] == kEnd) {
+                    end[At(other)] = kLinked;
+                    open.push_back(other);
+                }
+            });
+        }
+        for (const int cell : ChainBetween(nearest, hub, steps)) {
+            if (!is_level_cell(cell)) next.block[At(cell)] = 1;
+        }
+    }
+    next.block[At(hub)] = 1;
+    if (next == design) return std::nullopt;
     return next;
 }
 

@@ -36,6 +36,14 @@ std::vector<int> Joints(const Design& design, const IsLevelCell& is_level_cell);
 std::optional<Design> MovedJoint(const Design& design, int joint, int dc, int dr, const IsLevelCell& is_level_cell,
                                  Steps steps = Steps::Even);
 
+// The design with its blocks within `radius` rows and columns of `centre` gone and a new joint at
+// `hub`: each group of touching cells that touched those blocks from outside the square, and each
+// support and load that touched them, is linked to the hub by a chain from its cell nearest the hub
+// (steps placed as `steps` says). None when the hub is a level cell, the square holds no block or the
+// design would not change.
+std::optional<Design> RebuiltRegion(const Design& design, int centre, int radius, int hub, const IsLevelCell& is_level_cell,
+                                    Steps steps = Steps::Even);
+
 // The cells strictly between two cells on a chain from one to the other that has as few cells as a
 // chain from one to the other can have.
 std::vector<int> ChainBetween(int from, int to, Steps steps = Steps::Even);

@@ -72,13 +72,18 @@ constexpr int kFarFromBest = 3;
 constexpr int kLeastMember = 3;
 constexpr int kLongestMember = 14;
 
-// A pool member whose kicks have failed this many times in a row gets a joint moved instead of
-// members added in this share of its kicks; its first kicks after it improved all add members
-// (in 60 s runs on six seeds this did better than moving joints in half of all kicks). How far a
-// joint moves at most.
-constexpr int kJointKickStale = 2;
-constexpr double kJointKickShare = 0.5;
+// What a kick does to a pool member. Its first kicks after it improved all add members; once this
+// many in a row have failed, each kick is of one of the four kinds at random. (In 60 s runs, waiting
+// for two failed kicks did better than moving joints in half of all kicks from the start; over 20 to
+// 60 runs a level, the four kinds ended level 4 about a block and a half lower than members and
+// joints alone, and the other levels as low.)
+enum class Kick { Members, JointMoved, RegionRebuilt, Union };
+constexpr std::array<Kick, 4> kKicks{Kick::Members, Kick::JointMoved, Kick::RegionRebuilt, Kick::Union};
+constexpr int kGeometryKickStale = 2;
+// How far a joint moves at most, and the most rows and columns from its centre that a rebuilt
+// region spans.
 constexpr int kLongestJointMove = 3;
+constexpr int kWidestRegion = 3;
 constexpr std::array<std::array<int, 2>, 8> kDirections{
     {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
 
@@ -172,6 +177,39 @@ Design WithJointMoved(const Design& design, const StructureModel& model, std::mt
     return next;
 }
 
+// Clears a square of the design around one of its blocks and links what it cut to a new joint
+// somewhere in it (see RebuiltRegion).
+Design WithRegionRebuilt(const Design& design, const StructureModel& model, std::mt19937_64& random) {
+    std::vector<int> blocks;
+    for (int e = 1; e <= kCells; ++e) {
+        if (design.block[At(e)] != 0) blocks.push_back(e);
+    }
+    if (blocks.empty()) return design;
+    const int centre = blocks[std::uniform_int_distribution<std::size_t>(0, blocks.size() - 1)(random)];
+    const int radius = std::uniform_int_distribution<int>(1, kWidestRegion)(random);
+    std::uniform_int_distribution<int> offset(-radius, radius);
+    const int c = std::clamp(CellColumn(centre) + offset(random), 1, kGridColumns);
+    const int r = std::clamp(CellRow(centre) + offset(random), 1, kGridRows);
+    const Steps steps = kAllSteps[std::uniform_int_distribution<std::size_t>(0, kAllSteps.size() - 1)(random)];
+    const IsLevelCell is_level_cell = [&model](int e) { return model.IsLevelCell(e); };
+    const std::optional<Design> rebuilt = RebuiltRegion(design, centre, radius, ElementNumber(c, r), is_level_cell, steps);
+    return rebuilt ? *rebuilt : design;
+}
+
+// Adds to the design the blocks of another one on one side of a random row or column, so that the
+// local search after it can keep the other's members where they do better and prune its own.
+Design WithUnion(const Design& design, const Design& other, std::mt19937_64& random) {
+    const bool by_column = std::bernoulli_distribution(0.5)(random);
+    const int cut = std::uniform_int_distribution<int>(1, by_column ? kGridColumns : kGridRows)(random);
+    const bool up_to_cut = std::bernoulli_distribution(0.5)(random);
+    Design next = design;
+    for (int e = 1; e <= kCells; ++e) {
+        const int at = by_column ? CellColumn(e) : CellRow(e);
+        if ((up_to_cut ? at <= cut : at >= cut) && other.block[At(e)] != 0) next.block[At(e)] = 1;
+    }
+    return next;
+}
+
 // How many new members a kick of a pool member adds, after `stale` kicks that did not improve it.
 int KickMembers(int stale) { return std::min(1 + stale / kStaleKicks, kMostKickMembers); }
 
@@ -241,13 +279,32 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
                 } else {
                     Design kicked = elite.candidate.design;
                     const int members = KickMembers(elite.stale);
-                    if (elite.stale >= kJointKickStale && std::bernoulli_distribution(kJointKickShare)(random)) {
-                        shared.Doing(prefix + "local search from a kept structure, a joint moved");
-                        kicked = WithJointMoved(kicked, model, random);
-                    } else {
-                        shared.Doing(prefix + "local search from a kept structure, " + std::to_string(members) +
-                                     (members == 1 ? " member" : " members") + " added");
-                        for (int m = 0; m < members; ++m) kicked = WithMember(kicked, model, random);
+                    Kick kick = Kick::Members;
+                    if (elite.stale >= kGeometryKickStale) {
+                        kick = kKicks[std::uniform_int_distribution<std::size_t>(0, kKicks.size() - 1)(random)];
+                    }
+                    if (kick == Kick::Union && pool.Size() < 2) kick = Kick::Members;
+                    switch (kick) {
+                        case Kick::Members:
+                            shared.Doing(prefix + "local search from a kept structure, " + std::to_string(members) +
+                                         (members == 1 ? " member" : " members") + " added");
+                            for (int m = 0; m < members; ++m) kicked = WithMember(kicked, model, random);
+                            break;
+                        case Kick::JointMoved:
+                            shared.Doing(prefix + "local search from a kept structure, a joint moved");
+                            kicked = WithJointMoved(kicked, model, random);
+                            break;
+                        case Kick::RegionRebuilt:
+                            shared.Doing(prefix + "local search from a kept structure, a region rebuilt");
+                            kicked = WithRegionRebuilt(kicked, model, random);
+                            break;
+                        case Kick::Union: {
+                            shared.Doing(prefix + "local search from a kept structure, another's members added");
+                            std::size_t other = std::uniform_int_distribution<std::size_t>(0, pool.Size() - 2)(random);
+                            if (other >= pick) ++other;
+                            kicked = WithUnion(kicked, pool.Member(other).candidate.design, random);
+                            break;
+                        }
                     }
                     search.SetBudget(kKickBudget * (1 + (members - 1) / 2));
                     done = search.Improve(kicked);

@@ -1,5 +1,6 @@
-// Moving a structure's joints: the straight chains between cells, which blocks are joints, and
-// an A-frame's apex moved with its two legs and its link to the load following it.
+// Moving a structure's joints: the straight chains between cells, which blocks are joints, an
+// A-frame's apex moved with its two legs and its link to the load following it, and a square of a
+// structure cleared and linked again through a new joint.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,6 +145,70 @@ TEST(MovedJoint, RefusesWhatItCannotMove) {
     // A ring of diagonal links that starts and ends at one joint (with a tail below it).
     const Design ring = DesignOf({{5, 3}, {6, 4}, {7, 5}, {6, 6}, {5, 7}, {4, 6}, {3, 5}, {4, 4}, {5, 2}});
     EXPECT_FALSE(MovedJoint(ring, ElementNumber(5, 3), 1, 0, FrameLevelCell)) << "a member back to the joint";
+}
+
+// Two bars of eleven blocks, one on the other: (30..40, 20) and (30..40, 21).
+Cells TwoBars() {
+    Cells cells;
+    for (int c = 30; c <= 40; ++c) cells.insert({{c, 20}, {c, 21}});
+    return cells;
+}
+
+Cells Without(Cells cells, const Cells& gone) {
+    for (const auto& cell : gone) cells.erase(cell);
+    return cells;
+}
+
+TEST(RebuiltRegion, LinksWhatTheSquareCutToTheNewJoint) {
+    const Cells frame = Frame();
+    const struct {
+        const char* name;
+        Cells design;
+        std::pair<int, int> centre;
+        int radius;
+        std::pair<int, int> hub;
+        Cells want;
+    } cases[] = {
+        // The left leg cut at (5..7, 4..6): a chain from each cut end, (8, 7) and (4, 3), to the hub.
+        {"a leg through a new joint", frame, {6, 5}, 1, {5, 6},
+         [&] {
+             Cells want = Without(frame, {{7, 6}, {6, 5}, {5, 4}});
+             want.insert({{7, 7}, {6, 6}, {5, 6}, {5, 5}, {4, 4}});
+             return want;
+         }()},
+        // The apex cleared with the load's three cells in the square: the load is one group, reached
+        // once from its cell nearest the hub; the legs come back to the hub.
+        {"the load linked once", frame, {10, 9}, 1, {10, 8},
+         [&] {
+             Cells want = frame;
+             want.insert({10, 8});
+             return want;
+         }()},
+        // Each bar's two cut ends touch: one chain from each pair, from its cell nearest the hub.
+        {"touching ends linked once", TwoBars(), {35, 21}, 1, {35, 22},
+         [] {
+             Cells want = Without(TwoBars(), {{34, 20}, {35, 20}, {36, 20}, {34, 21}, {35, 21}, {36, 21}});
+             want.insert({{34, 22}, {35, 22}, {36, 22}});
+             return want;
+         }()},
+    };
+    for (const auto& [name, design, centre, radius, hub, want] : cases) {
+        SCOPED_TRACE(name);
+        const std::optional<Design> rebuilt =
+            RebuiltRegion(DesignOf(design), ElementNumber(centre.first, centre.second), radius,
+                          ElementNumber(hub.first, hub.second), FrameLevelCell);
+        ASSERT_TRUE(rebuilt);
+        EXPECT_EQ(CellsOf(*rebuilt), want);
+    }
+}
+
+TEST(RebuiltRegion, RefusesWhatWouldNotRebuildAnything) {
+    const Design frame = DesignOf(Frame());
+    EXPECT_FALSE(RebuiltRegion(frame, ElementNumber(10, 9), 1, ElementNumber(10, 10), FrameLevelCell)) << "hub on the load";
+    EXPECT_FALSE(RebuiltRegion(frame, ElementNumber(30, 30), 2, ElementNumber(30, 30), FrameLevelCell)) << "no block in the square";
+    // The middle of a straight bar cleared and laid again through its own centre.
+    const Design bar = DesignOf({{30, 20}, {31, 20}, {32, 20}, {33, 20}, {34, 20}});
+    EXPECT_FALSE(RebuiltRegion(bar, ElementNumber(32, 20), 1, ElementNumber(32, 20), FrameLevelCell)) << "the same design";
 }
 
 }  // namespace
