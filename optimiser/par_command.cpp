@@ -18,6 +18,7 @@
 
 #include "common/game_error.h"
 #include "common/os_error_text.h"
+#include "grid/levels.h"
 #include "optimiser/board_file.h"
 #include "optimiser/game_check.h"
 #include "optimiser/par_search.h"
@@ -30,7 +31,7 @@ namespace zorvant::par {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zorvant-par LEVEL [--seconds S] [--jobs N] [--seed K] [--out FILE]\n"
+    "usage: zorvant-par LEVEL [--seconds S] [--jobs N] [--seed K] [--from FILE] [--out FILE]\n"
     "       zorvant-par --check FILE LEVEL\n"
     "Searches level LEVEL (1 to 5) for the winning structure with the fewest blocks, or judges the\n"
     "board file FILE as the game would. Board files: 40 rows of 50 cells, top row first ('#' block,\n"
@@ -38,6 +39,7 @@ constexpr const char* kUsage =
     "  --seconds S  search for S seconds (default 60, at most 1000000)\n"
     "  --jobs N     N parallel restarts (default 1, at most 64)\n"
     "  --seed K     seed of the restarts (default 1)\n"
+    "  --from FILE  search from the structure of board file FILE\n"
     "  --out FILE   also write the result to FILE\n"
     "Ctrl-C ends the search with the best structure so far.\n"
     "Exit status: 0 a win, 1 game over, 2 bad input, 3 the analysis fails as in the game (or the\n"
@@ -227,7 +229,7 @@ int RunParCommand(const std::vector<std::string>& args) {
         options.level = ParseLevel(args[0]);
         for (std::size_t i = 1; i < args.size(); ++i) {
             const std::string& option = args[i];
-            if (option != "--seconds" && option != "--jobs" && option != "--seed" && option != "--out") {
+            if (option != "--seconds" && option != "--jobs" && option != "--seed" && option != "--from" && option != "--out") {
                 throw UsageError("unknown option '" + option + "'");
             }
             if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
@@ -235,6 +237,11 @@ int RunParCommand(const std::vector<std::string>& args) {
             if (option == "--seconds") options.seconds = ParseSeconds(value);
             if (option == "--jobs") options.jobs = ParseCount<int>(option, value, 1, kMostJobs);
             if (option == "--seed") options.seed = ParseCount<unsigned long long>(option, value, 0, ~0ULL);
+            if (option == "--from") {
+                LevelState level;
+                LoadLevel(level, options.level);
+                options.start = ReadBoardFile(value, level);
+            }
             if (option == "--out") out_path = ParseOutPath(value);
         }
         return Search(options, out_path);

@@ -223,6 +223,7 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
     std::optional<Design> polished;
     ElitePool pool(kPoolSize);
     int screened = 0;  // screened layouts that won
+    bool started = !options.start;  // the given structure has had its long local search
     while (keep_going()) {
         const std::string prefix = name + "restart " + std::to_string(restart + 1) + ": ";
         LocalSearch search(model, random(), keep_going,
@@ -234,13 +235,19 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
         const bool polish = job == 0 && best && share >= kPolishShare && polished != best;
         // A restart that fails (a solve refused, say) is told at the end; the others go on.
         try {
-            if (polish) {
+            if (!started) {
+                shared.Doing(prefix + "local search from the given structure");
+                started = true;
+                search.SetBudget(kDeepBudget);
+                const Candidate done = search.Improve(*options.start);
+                if (search.Wins(done.evaluation)) pool.Offer(done, true);
+            } else if (polish) {
                 shared.Doing(prefix + "polishing the best");
                 polished = *best;  // not polished again should the polish fail
                 const Candidate done = search.Polish({*best, model.Evaluate(*best)});
                 polished = done.design;
                 pool.Offer(done, true);
-            } else if (pool.Empty() || share < kScreenShare) {
+            } else if (pool.Empty() || (share < kScreenShare && !options.start)) {
                 // SIMP with a filter radius, a penalty and a displacement target that vary between restarts.
                 shared.Doing(prefix + "SIMP");
                 DensityModel board(model);

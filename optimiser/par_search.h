@@ -1,11 +1,13 @@
 // The whole search for a level's par, on parallel workers until the time is up or it is interrupted:
 // each worker screens many SIMP layouts with a short exact local search, keeps the best few, gives
 // them the long local search and then the kicks of an iterated local search; the first worker
-// polishes the best structure of all in the second half of the time.
+// polishes the best structure of all in the second half of the time. Given a structure to start
+// from, the workers search from it instead of from SIMP layouts.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "optimiser/design.h"
@@ -19,6 +21,9 @@ struct SearchOptions {
     double seconds = 60.0;
     int jobs = 1;
     std::uint64_t seed = 1;
+    // A structure to start from instead of screening SIMP layouts (a player's own, say); it need
+    // not win.
+    std::optional<Design> start;
 };
 
 struct SearchResult {

@@ -233,7 +233,7 @@ TEST(CommandLine, HelpShowsTheUsageOnStandardOutput) {
     for (const char* option : {"--help", "-h"}) {
         const ProgramRun run = RunPar({option});
         EXPECT_EQ(run.exit_status, 0);
-        EXPECT_EQ(run.out.rfind("usage: zorvant-par LEVEL [--seconds S] [--jobs N] [--seed K] [--out FILE]\n"
+        EXPECT_EQ(run.out.rfind("usage: zorvant-par LEVEL [--seconds S] [--jobs N] [--seed K] [--from FILE] [--out FILE]\n"
                                 "       zorvant-par --check FILE LEVEL\n",
                                 0),
                   0U)
@@ -296,6 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"SeedNegative", {"3", "--seed", "-1"}, kSeed + "'-1'"},
                     BadArguments{"SeedHuge", {"3", "--seed", "18446744073709551616"}, kSeed + "'18446744073709551616'"},
                     BadArguments{"SeedWord", {"3", "--seed", "x"}, kSeed + "'x'"},
+                    BadArguments{"FromMissing", {"3", "--from"}, "--from needs a value"},
                     BadArguments{"OutMissing", {"3", "--out"}, "--out needs a value"},
                     BadArguments{"OutEmpty", {"3", "--out", ""}, "--out needs a file name"},
                     BadArguments{"OutFolder", {"3", "--out", "/tmp"}, "--out names a folder, not a file: '/tmp'"},

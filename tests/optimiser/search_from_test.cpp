@@ -1,0 +1,57 @@
+// zorvant-par LEVEL --from FILE: a search that starts from a given structure, winning or not, and
+// the board files it refuses before it starts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/optimiser/program_run.h"
+
+namespace zorvant::par::test {
+namespace {
+
+std::string Board(const std::string& name) { return std::string(ZORVANT_OPTIMISER_BOARDS) + "/" + name; }
+
+// The count of the output's "blocks N" line, or -1.
+int Blocks(const std::string& out) {
+    const std::size_t at = out.find("\nblocks ");
+    return at == std::string::npos ? -1 : std::stoi(out.substr(at + 8));
+}
+
+TEST(SearchFrom, AWinningStructureComesBackWithNoMoreBlocks) {
+    // The README's A-frame of level 3: 128 blocks, far more than it needs.
+    const ProgramRun run = RunPar({"3", "--from", Board("level3-a-frame.txt"), "--seconds", "3"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_GT(Blocks(run.out), 0) << run.out;
+    EXPECT_LT(Blocks(run.out), 128) << run.out;
+}
+
+TEST(SearchFrom, ALosingStructureIsRepairedOrLeftForTheUsualSearch) {
+    // One row of blocks from level 1's support to its load, fifty times over the limit.
+    const ProgramRun run = RunPar({"1", "--from", Board("level1-one-row.txt"), "--seconds", "4"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.out.find("verdict WIN, YOUR SCORE IS "), std::string::npos) << run.out;
+}
+
+TEST(SearchFrom, RefusesABoardFileBeforeTheSearch) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {"another level's board", {"1", "--from", Board("level3-a-frame.txt")},
+         "zorvant-par: " + Board("level3-a-frame.txt") + ": line 16, column 24: 'L' where the level has no fixed cell\n"},
+        {"no such file", {"3", "--from", Board("missing.txt")},
+         "zorvant-par: " + Board("missing.txt") + ": cannot open the board file\n"},
+    };
+    for (const auto& [name, args, err] : cases) {
+        SCOPED_TRACE(name);
+        const ProgramRun run = RunPar(args);
+        EXPECT_EQ(run.exit_status, 2);
+        EXPECT_EQ(run.err, err);
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+}  // namespace
+}  // namespace zorvant::par::test
