@@ -259,17 +259,15 @@ Candidate LocalSearch::Polish(const Candidate& start) {
     constexpr std::size_t kFillBreadth = 6;
     Candidate current = start;
     Offer(current, "polishing");
-    // The trial when it wins; best holds the best trial judged.
-    const auto judge = [&](Design trial, Candidate& best, bool& found) -> std::optional<Candidate> {
-        if (trial == current.design) return std::nullopt;
+    const auto judge = [&](Design trial, Candidate& best, bool& found) {
+        if (trial == current.design) return;
         Evaluation evaluation = Eval(trial);
-        Candidate judged{std::move(trial), std::move(evaluation)};
-        if (!Wins(judged.evaluation)) return std::nullopt;
-        if (!found || Better(judged.evaluation, best.evaluation)) {
-            best = judged;
+        if (!Wins(evaluation)) return;
+        const auto key = std::pair(evaluation.blocks, evaluation.max_disp);
+        if (!found || key < std::pair(best.evaluation.blocks, best.evaluation.max_disp)) {
+            best = {std::move(trial), std::move(evaluation)};
             found = true;
         }
-        return judged;
     };
     while (Going()) {
         // A detailed analysis renumbers the model for this design, so that the many designs one
@@ -323,33 +321,20 @@ Candidate LocalSearch::Polish(const Candidate& start) {
         }
         if (!found) {  // the geometry: each joint moved by a cell, its members following it
             const IsLevelCell is_level_cell = [this](int e) { return model_.IsLevelCell(e); };
-            std::vector<Candidate> winning_moves;
             for (const int joint : Joints(current.design, is_level_cell)) {
                 for (int dc = -1; dc <= 1 && Going(); ++dc) {
                     for (int dr = -1; dr <= 1; ++dr) {
                         if (dc == 0 && dr == 0) continue;
                         for (const Steps steps : kAllSteps) {
                             std::optional<Design> trial = MovedJoint(current.design, joint, dc, dr, is_level_cell, steps);
-                            if (!trial) continue;
-                            std::optional<Candidate> moved = judge(std::move(*trial), best, found);
-                            if (moved) winning_moves.push_back(std::move(*moved));
+                            if (trial) judge(std::move(*trial), best, found);
                         }
                     }
                 }
             }
-            if (found && !Better(best.evaluation, current.evaluation)) found = false;
-            // A joint moved to where the structure is a little less stiff may still let a block go
-            // elsewhere: the moves with the fewest blocks, then the most room under the limit, are
-            // pruned first.
-            std::sort(winning_moves.begin(), winning_moves.end(), [](const Candidate& a, const Candidate& b) {
-                return Better(a.evaluation, b.evaluation);
-            });
-            for (Candidate& moved : winning_moves) {
-                if (found || !Going()) break;
-                if (Prune(moved) && moved.evaluation.blocks < current.evaluation.blocks) {
-                    best = std::move(moved);
-                    found = true;
-                }
+            if (found && std::pair(best.evaluation.blocks, best.evaluation.max_disp) >=
+                             std::pair(current.evaluation.blocks, current.evaluation.max_disp)) {
+                found = false;
             }
         }
         if (!found) break;
