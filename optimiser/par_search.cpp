@@ -75,8 +75,8 @@ constexpr int kLongestMember = 14;
 // What a kick does to a pool member. Its first kicks after it improved all add members; once this
 // many in a row have failed, each kick is of one of the four kinds at random. (In 60 s runs, waiting
 // for two failed kicks did better than moving joints in half of all kicks from the start; over 20 to
-// 60 runs a level, the four kinds ended level 4 about a block and a half lower than members and
-// joints alone, and the other levels as low.)
+// 80 runs a level, the four kinds ended levels 2 and 4 about two blocks lower than members and joints
+// alone, and levels 1 and 5 as low.)
 enum class Kick { Members, JointMoved, RegionRebuilt, Union };
 constexpr std::array<Kick, 4> kKicks{Kick::Members, Kick::JointMoved, Kick::RegionRebuilt, Kick::Union};
 constexpr int kGeometryKickStale = 2;
