@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/optimiser/program_run.h"
+#include "tests/support/temp_files.h"
 
 namespace zorvant::par::test {
 namespace {
@@ -26,9 +27,16 @@ TEST(SearchFrom, AWinningStructureComesBackWithNoMoreBlocks) {
     EXPECT_LT(Blocks(run.out), 128) << run.out;
 }
 
-TEST(SearchFrom, ALosingStructureIsRepairedOrLeftForTheUsualSearch) {
-    // One row of blocks from level 1's support to its load, fifty times over the limit.
-    const ProgramRun run = RunPar({"1", "--from", Board("level1-one-row.txt"), "--seconds", "4"});
+TEST(SearchFrom, AStructureThatDoesNotWinIsRepaired) {
+    // Level 3's par with its first block gone: it no longer wins, and one block puts it right.
+    const test_support::TempDir folder("zorvant-par-from");
+    std::string text = test_support::ReadFile(std::string(ZORVANT_SOURCE_DIR) + "/docs/par/level3.txt");
+    text[text.find('#')] = '.';
+    const std::string board = folder.File("broken-par.txt");
+    test_support::WriteFile(board, text);
+    ASSERT_NE(RunPar({"--check", board, "3"}).exit_status, 0);
+
+    const ProgramRun run = RunPar({"3", "--from", board, "--seconds", "3"});
     EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_NE(run.out.find("verdict WIN, YOUR SCORE IS "), std::string::npos) << run.out;
 }
