@@ -74,9 +74,9 @@ constexpr int kLongestMember = 14;
 
 // What a kick does to a pool member. Its first kicks after it improved all add members; once this
 // many in a row have failed, each kick is of one of the four kinds at random. (In 60 s runs, waiting
-// for two failed kicks did better than moving joints in half of all kicks from the start; over 20 to
-// 80 runs a level, the four kinds ended levels 2 and 4 about two blocks lower than members and joints
-// alone, and levels 1 and 5 as low.)
+// for two failed kicks did better than moving joints in half of all kicks from the start; over 40 to
+// 80 runs a level, the four kinds ended level 2 about one block and level 4 about three blocks lower
+// than members and joints alone, and levels 1 and 5 as low.)
 enum class Kick { Members, JointMoved, RegionRebuilt, Union };
 constexpr std::array<Kick, 4> kKicks{Kick::Members, Kick::JointMoved, Kick::RegionRebuilt, Kick::Union};
 constexpr int kGeometryKickStale = 2;
