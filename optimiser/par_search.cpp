@@ -154,6 +154,11 @@ Design WithMember(const Design& design, const StructureModel& model, std::mt1993
     return next;
 }
 
+// One of the step styles of a chain, at random.
+Steps RandomSteps(std::mt19937_64& random) {
+    return kAllSteps[std::uniform_int_distribution<std::size_t>(0, kAllSteps.size() - 1)(random)];
+}
+
 // Moves one joint of the design a few cells in one direction, its members following it (see
 // MovedJoint); the local search after it repairs and prunes the new geometry.
 Design WithJointMoved(const Design& design, const StructureModel& model, std::mt19937_64& random) {
@@ -165,7 +170,7 @@ Design WithJointMoved(const Design& design, const StructureModel& model, std::mt
     const int dc = kDirections[At(direction)][0];
     const int dr = kDirections[At(direction)][1];
     const int cells = std::uniform_int_distribution<int>(1, kLongestJointMove)(random);
-    const Steps steps = kAllSteps[std::uniform_int_distribution<std::size_t>(0, kAllSteps.size() - 1)(random)];
+    const Steps steps = RandomSteps(random);
     Design next = design;
     for (int cell = 0; cell < cells; ++cell) {
         const std::optional<Design> moved = MovedJoint(next, joint, dc, dr, is_level_cell, steps);
@@ -190,7 +195,7 @@ Design WithRegionRebuilt(const Design& design, const StructureModel& model, std:
     std::uniform_int_distribution<int> offset(-radius, radius);
     const int c = std::clamp(CellColumn(centre) + offset(random), 1, kGridColumns);
     const int r = std::clamp(CellRow(centre) + offset(random), 1, kGridRows);
-    const Steps steps = kAllSteps[std::uniform_int_distribution<std::size_t>(0, kAllSteps.size() - 1)(random)];
+    const Steps steps = RandomSteps(random);
     const IsLevelCell is_level_cell = [&model](int e) { return model.IsLevelCell(e); };
     const std::optional<Design> rebuilt = RebuiltRegion(design, centre, radius, ElementNumber(c, r), is_level_cell, steps);
     return rebuilt ? *rebuilt : design;

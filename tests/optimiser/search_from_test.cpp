@@ -19,7 +19,17 @@ int Blocks(const std::string& out) {
     return at == std::string::npos ? -1 : std::stoi(out.substr(at + 8));
 }
 
-TEST(SearchFrom, AWinningStructureComesBackWithNoMoreBlocks) {
+TEST(SearchFrom, StartsFromTheGivenStructure) {
+    // Level 3's par, given for one second: far too short for SIMP layouts to come near its 35 blocks,
+    // so a result this small comes from the given structure.
+    const ProgramRun run =
+        RunPar({"3", "--from", std::string(ZORVANT_SOURCE_DIR) + "/docs/par/level3.txt", "--seconds", "1"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_GT(Blocks(run.out), 0) << run.out;
+    EXPECT_LE(Blocks(run.out), 35) << run.out;
+}
+
+TEST(SearchFrom, AWinningStructureComesBackWithFewerBlocks) {
     // The README's A-frame of level 3: 128 blocks, far more than it needs.
     const ProgramRun run = RunPar({"3", "--from", Board("level3-a-frame.txt"), "--seconds", "3"});
     ASSERT_EQ(run.exit_status, 0) << run.err;
