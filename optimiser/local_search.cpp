@@ -44,9 +44,7 @@ LocalSearch::LocalSearch(StructureModel& model, std::uint64_t seed, std::functio
 
 bool LocalSearch::Going() const { return evaluations_ < budget_ && keep_going_(); }
 
-bool LocalSearch::Wins(const Evaluation& evaluation) const {
-    return evaluation.solved && evaluation.resting_cells == 0 && evaluation.max_disp <= model_.Level().DispLimit;
-}
+bool LocalSearch::Wins(const Evaluation& evaluation) const { return WinsWithin(evaluation, model_.Level().DispLimit); }
 
 Evaluation LocalSearch::Eval(const Design& design, StructureModel::Detail detail) {
     ++evaluations_;

@@ -18,6 +18,12 @@ struct Candidate {
     Evaluation evaluation;
 };
 
+// Whether the design the evaluation is of wins against the limit: solved, every block carrying
+// load, and MaxDisp within the limit.
+inline bool WinsWithin(const Evaluation& evaluation, double limit) {
+    return evaluation.solved && evaluation.resting_cells == 0 && evaluation.max_disp <= limit;
+}
+
 // Fewer blocks, or as many and a lower MaxDisp.
 inline bool Better(const Evaluation& a, const Evaluation& b) {
     return a.blocks < b.blocks || (a.blocks == b.blocks && a.max_disp < b.max_disp);

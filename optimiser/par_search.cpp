@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "optimiser/annealing.h"
 #include "optimiser/density_model.h"
 #include "optimiser/elite_pool.h"
 #include "optimiser/game_check.h"
@@ -45,6 +46,12 @@ constexpr int kScreensPerKept = 2;
 // a kick (a new member added to a pool member: the iterated local search).
 constexpr long kDeepBudget = 6000;
 constexpr long kKickBudget = 1500;
+// After the screening, each worker gives the best structure it holds the long local search and
+// then anneals it until this share of the time; the time left goes to the kicks and the polish.
+// (Over six 60 s runs a level, this ended levels 1, 2, 4 and 5 at 78.0, 121.2, 77.5 and 93.8
+// blocks on average, against 80.6, 130.2, 80.0 and 96.2 for the kicks alone; ending it at 80 % or
+// 97 % of the time did as well.)
+constexpr double kAnnealEnd = 0.9;
 // Until this share of the time the pool's members get their long local search in turn; the ones
 // still without it then leave, so that a slow or loaded machine still gets to the kicks.
 constexpr double kDeepenShare = 0.5;
@@ -229,6 +236,7 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
     ElitePool pool(kPoolSize);
     int screened = 0;  // screened layouts that won
     bool started = !options.start;  // the given structure has had its long local search
+    bool annealed = false;
     while (keep_going()) {
         const std::string prefix = name + "restart " + std::to_string(restart + 1) + ": ";
         LocalSearch search(model, random(), keep_going,
@@ -246,6 +254,26 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
                 search.SetBudget(kDeepBudget);
                 const Candidate done = search.Improve(*options.start);
                 if (search.Wins(done.evaluation)) pool.Offer(done, true);
+            } else if (!annealed && !pool.Empty() && (share >= kScreenShare || options.start) && share < kAnnealEnd) {
+                annealed = true;
+                if (!pool.Member(0).deepened) {
+                    shared.Doing(prefix + "local search before annealing");
+                    pool.MarkDeepened(0);
+                    search.SetBudget(kDeepBudget);
+                    const Candidate done = search.Improve(pool.Member(0).candidate.design);
+                    pool.Update(0, search.Wins(done.evaluation) ? done : pool.Member(0).candidate);
+                }
+                shared.Doing(prefix + "annealing");
+                const auto elapsed_now = [&shared] { return std::chrono::duration<double>(Clock::now() - shared.start).count(); };
+                const double begin = elapsed_now();
+                const double end = kAnnealEnd * options.seconds;
+                Annealing annealing(model, AnnealSettings{}, random());
+                const Candidate done = annealing.Run(
+                    pool.Member(0).candidate, [&] { return (elapsed_now() - begin) / (end - begin); },
+                    [&] { return keep_going() && elapsed_now() < end; },
+                    [&](const Candidate& c, const std::string& activity) { shared.Offer(c, prefix + activity); });
+                evaluations += annealing.Evaluations();
+                pool.Offer(done, true);
             } else if (polish) {
                 shared.Doing(prefix + "polishing the best");
                 polished = *best;  // not polished again should the polish fail

@@ -1,8 +1,9 @@
 // The whole search for a level's par, on parallel workers until the time is up or it is interrupted:
-// each worker screens many SIMP layouts with a short exact local search, keeps the best few, gives
-// them the long local search and then the kicks of an iterated local search; the first worker
-// polishes the best structure of all in the second half of the time. Given a structure to start
-// from, the workers search from it instead of from SIMP layouts.
+// each worker screens many SIMP layouts with a short exact local search and keeps the best few;
+// the best of them gets the long local search and is annealed for most of the time; the time left
+// goes to the kicks of an iterated local search from the kept structures, and the first worker
+// polishes the best structure of all. Given a structure to start from, the workers search from it
+// instead of from SIMP layouts.
 #pragma once
 
 #include <atomic>

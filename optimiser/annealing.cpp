@@ -1,0 +1,113 @@
+// The walk keeps the model's factorisation order fresh: each design it accepts is analysed once
+// in detail, which makes it the base whose node order and leading factor the next trials, one move
+// away from it, reuse. Without that the trials ran at well under half the speed.
+#include "optimiser/annealing.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "optimiser/joint_moves.h"
+
+namespace zorvant::par {
+
+namespace {
+
+constexpr std::array<std::array<int, 2>, 8> kDirections{
+    {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
+
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+template <typename T>
+const T& Pick(const std::vector<T>& items, std::mt19937_64& random) {
+    return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)];
+}
+
+}  // namespace
+
+Annealing::Annealing(StructureModel& model, AnnealSettings settings, std::uint64_t seed)
+    : model_(model), settings_(settings), random_(seed) {}
+
+double Annealing::Energy(const Evaluation& evaluation) const {
+    // A part that carries nothing, or a load that nothing holds, is never walked through.
+    if (!evaluation.solved || evaluation.resting_cells != 0) return std::numeric_limits<double>::infinity();
+    const double overrun = std::max(0.0, evaluation.max_disp / model_.Level().DispLimit - 1.0);
+    return evaluation.blocks + settings_.overrun_cost * overrun;
+}
+
+bool Annealing::Move(Design& design) {
+    std::vector<int> blocks;
+    for (int e = 1; e <= kCells; ++e) {
+        if (design.block[At(e)] != 0) blocks.push_back(e);
+    }
+    if (blocks.empty()) return false;
+    const int block = Pick(blocks, random_);
+    switch (std::uniform_int_distribution<int>(0, 3)(random_)) {
+        case 0:  // the block taken out
+            design.block[At(block)] = 0;
+            return true;
+        case 1:
+        case 2: {  // a block added beside it, or it moved there
+            std::vector<int> empty;
+            ForNeighbours(block, [&](int other) {
+                if (design.block[At(other)] == 0 && !model_.IsLevelCell(other)) empty.push_back(other);
+            });
+            if (empty.empty()) return false;
+            design.block[At(Pick(empty, random_))] = 1;
+            if (std::bernoulli_distribution(0.5)(random_)) design.block[At(block)] = 0;
+            return true;
+        }
+        default: {  // a joint moved by a cell
+            const IsLevelCell is_level_cell = [this](int e) { return model_.IsLevelCell(e); };
+            const std::vector<int> joints = Joints(design, is_level_cell);
+            if (joints.empty()) return false;
+            const std::array<int, 2>& direction = kDirections[std::uniform_int_distribution<std::size_t>(0, kDirections.size() - 1)(random_)];
+            const Steps steps = kAllSteps[std::uniform_int_distribution<std::size_t>(0, kAllSteps.size() - 1)(random_)];
+            std::optional<Design> moved = MovedJoint(design, Pick(joints, random_), direction[0], direction[1], is_level_cell, steps);
+            if (!moved || *moved == design) return false;
+            design = std::move(*moved);
+            return true;
+        }
+    }
+}
+
+Candidate Annealing::Run(const Candidate& start, const std::function<double()>& share,
+                         const std::function<bool()>& keep_going, const LocalSearch::Report& report) {
+    if (start.design.Count() == 0) return start;  // no block to move
+    Candidate current = start;
+    Candidate best = start;
+    double energy = Energy(current.evaluation);
+    const double cooling = std::log(settings_.last_temperature / settings_.first_temperature);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    const auto rebase = [this](const Design& design) {
+        ++evaluations_;
+        model_.Evaluate(design, StructureModel::Detail::Displacements);
+    };
+    rebase(current.design);
+    while (keep_going()) {
+        Design trial = current.design;
+        if (!Move(trial)) continue;
+        const Evaluation evaluation = model_.Evaluate(trial);
+        ++moves_;
+        ++evaluations_;
+        const double trial_energy = Energy(evaluation);
+        if (trial_energy > energy) {
+            const double temperature = settings_.first_temperature * std::exp(cooling * std::clamp(share(), 0.0, 1.0));
+            if (uniform(random_) >= std::exp((energy - trial_energy) / temperature)) continue;
+        }
+        current = {std::move(trial), evaluation};
+        energy = trial_energy;
+        rebase(current.design);
+        if (WinsWithin(current.evaluation, model_.Level().DispLimit) && Better(current.evaluation, best.evaluation)) {
+            best = current;
+            if (report) report(best, "annealing");
+        }
+    }
+    return best;
+}
+
+}  // namespace zorvant::par

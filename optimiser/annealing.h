@@ -1,0 +1,53 @@
+// Simulated annealing of a winning design over cheap moves, each judged by one exact solve: a block
+// taken out, added beside another or moved by a cell, and a joint moved by a cell with its members
+// following it. Designs over the limit are allowed at a cost, so that the walk passes through them
+// from one layout to another that the strict local search, which only keeps designs that win,
+// cannot reach.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+
+#include "optimiser/local_search.h"
+#include "optimiser/structure_model.h"
+
+namespace zorvant::par {
+
+struct AnnealSettings {
+    // What MaxDisp above the limit costs, in blocks per limit's worth: at 100, one per cent over
+    // the limit costs as much as one block.
+    double overrun_cost = 100.0;
+    // The temperature, in blocks, at the start and at the end of the walk; it falls geometrically
+    // from one to the other.
+    double first_temperature = 1.0;
+    double last_temperature = 0.05;
+};
+
+class Annealing {
+public:
+    Annealing(StructureModel& model, AnnealSettings settings, std::uint64_t seed);
+
+    // Walks from a winning design until `keep_going` says no; `share` tells how much of the walk's
+    // time has passed (0 to 1), which sets the temperature. Returns the best winning design met,
+    // the start when none is better; `report` hears of each better one as it is found.
+    Candidate Run(const Candidate& start, const std::function<double()>& share, const std::function<bool()>& keep_going,
+                  const LocalSearch::Report& report);
+
+    // The moves judged so far, and all exact solves (those and the analyses that renumber the model).
+    long Moves() const { return moves_; }
+    long Evaluations() const { return evaluations_; }
+
+private:
+    double Energy(const Evaluation& evaluation) const;
+    // Applies a random move to the design; false when the one drawn cannot be made.
+    bool Move(Design& design);
+
+    StructureModel& model_;
+    AnnealSettings settings_;
+    std::mt19937_64 random_;
+    long moves_ = 0;
+    long evaluations_ = 0;
+};
+
+}  // namespace zorvant::par
