@@ -81,7 +81,8 @@ Candidate Annealing::Run(const Candidate& start, const std::function<double()>& 
     Candidate current = start;
     Candidate best = start;
     double energy = Energy(current.evaluation);
-    const double cooling = std::log(settings_.last_temperature / settings_.first_temperature);
+    const double first_temperature = settings_.first_temperature_per_block * start.evaluation.blocks;
+    const double cooling = -std::log(settings_.temperature_fall);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     const auto rebase = [this](const Design& design) {
         ++evaluations_;
@@ -96,7 +97,7 @@ Candidate Annealing::Run(const Candidate& start, const std::function<double()>& 
         ++evaluations_;
         const double trial_energy = Energy(evaluation);
         if (trial_energy > energy) {
-            const double temperature = settings_.first_temperature * std::exp(cooling * std::clamp(share(), 0.0, 1.0));
+            const double temperature = first_temperature * std::exp(cooling * std::clamp(share(), 0.0, 1.0));
             if (uniform(random_) >= std::exp((energy - trial_energy) / temperature)) continue;
         }
         current = {std::move(trial), evaluation};

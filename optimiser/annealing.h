@@ -18,10 +18,12 @@ struct AnnealSettings {
     // What MaxDisp above the limit costs, in blocks per limit's worth: at 100, one per cent over
     // the limit costs as much as one block.
     double overrun_cost = 100.0;
-    // The temperature, in blocks, at the start and at the end of the walk; it falls geometrically
-    // from one to the other.
-    double first_temperature = 1.0;
-    double last_temperature = 0.05;
+    // The temperature at the start of the walk, in blocks, as a share of the start's blocks, and
+    // how many times lower it is at the end; it falls geometrically from one to the other. (A
+    // temperature of one block for all levels did well on levels of about 100 blocks, but was too
+    // hot for level 3's 35 and cooler ones were too cold for level 4's.)
+    double first_temperature_per_block = 0.01;
+    double temperature_fall = 20.0;
 };
 
 class Annealing {
