@@ -29,7 +29,7 @@ const T& Pick(const std::vector<T>& items, std::mt19937_64& random) {
 
 }  // namespace
 
-Annealing::Annealing(StructureModel& model, AnnealSettings settings, std::uint64_t seed)
+Annealing::Annealing(StructureModel& model, const AnnealSettings& settings, std::uint64_t seed)
     : model_(model), settings_(settings), random_(seed) {}
 
 double Annealing::Energy(const Evaluation& evaluation) const {

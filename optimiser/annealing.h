@@ -28,7 +28,7 @@ struct AnnealSettings {
 
 class Annealing {
 public:
-    Annealing(StructureModel& model, AnnealSettings settings, std::uint64_t seed);
+    Annealing(StructureModel& model, const AnnealSettings& settings, std::uint64_t seed);
 
     // Walks from a winning design until `keep_going` says no; `share` tells how much of the walk's
     // time has passed (0 to 1), which sets the temperature. Returns the best winning design met,
