@@ -1,12 +1,14 @@
 // zorvant-par's costs: one in-process solve of a fully painted board (the continuous methods' model,
 // refactorised numerically with the symbolic analysis kept), one exact analysis of a par-sized
-// design and of each level's par structure, one SIMP iteration and one pruning step of the local search; and the verification of a
+// design and of each level's par structure, one SIMP iteration, one pruning step of the local search
+// and the annealing's moves from each par structure; and the verification of a
 // design through the game's pipeline with the real opensees.exe, as --check and every result take it.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "optimiser/annealing.h"
 #include "optimiser/board_file.h"
 #include "optimiser/density_model.h"
 #include "optimiser/game_check.h"
@@ -86,6 +88,27 @@ void BM_ParExactParStructure(benchmark::State& state) {
     state.counters["factor_entries"] = static_cast<double>(model.LastFactorEntries());
 }
 BENCHMARK(BM_ParExactParStructure)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
+
+// The annealing from each level's par structure, 1 000 of its moves an iteration (each one exact
+// solve, and one more for each move taken) at the temperature of the walk's middle; the items per
+// second are its moves per second.
+void BM_ParAnnealingMoves(benchmark::State& state) {
+    constexpr long kMoves = 1000;
+    const int level = static_cast<int>(state.range(0));
+    StructureModel model(level);
+    const Design design =
+        ReadBoardFile(std::string(ZORVANT_SOURCE_DIR) + "/docs/par/level" + std::to_string(level) + ".txt", model.Level());
+    const Candidate start{design, model.Evaluate(design)};
+    Annealing annealing(model, AnnealSettings{}, 1);
+    for (auto _ : state) {
+        const long end = annealing.Moves() + kMoves;
+        benchmark::DoNotOptimize(
+            annealing.Run(start, [] { return 0.5; }, [&] { return annealing.Moves() < end; }, nullptr).evaluation.blocks);
+    }
+    state.SetItemsProcessed(annealing.Moves());
+    state.counters["solves_per_move"] = static_cast<double>(annealing.Evaluations()) / static_cast<double>(annealing.Moves());
+}
+BENCHMARK(BM_ParAnnealingMoves)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 void BM_ParSimpIteration(benchmark::State& state) {
     StructureModel model(3);
