@@ -48,13 +48,12 @@ constexpr long kDeepBudget = 6000;
 constexpr long kKickBudget = 1500;
 // After the screening, each worker gives the best structure it holds the long local search and
 // then anneals it until this share of the time; the time left goes to the kicks and the polish.
-// (Annealing at a temperature of one block until 90 % of the time ended 60 s runs of levels 1, 2, 4
-// and 5 at 78.0, 121.2, 77.5 and 93.8 blocks on average over six seeds, against 80.6, 130.2, 80.0
-// and 96.2 for the kicks alone; ending it at 60 %, 70 % or 80 % did as well on those levels. Level
-// 3, whose par the kicks and the polish find, needs their time: it ended at 36 to 39 blocks after
-// 90 %, at 35 in seven runs of eight after 40 % to 70 %. Until 70 %, with the temperature in
-// proportion to the structure's blocks, seeds 1 to 3 ended levels 1 to 5 at 78, 119.0, 35.7, 75.3
-// and 92.7.)
+// (In 60 s runs, annealing at one block until 90 % of the time ended levels 1, 2, 4 and 5 at 78.0,
+// 121.2, 77.5 and 93.8 blocks on average over six seeds, against 80.6, 130.2, 80.0 and 96.2 for the
+// kicks alone, but level 3, whose par the kicks and the polish find, at 36 to 39 against 35. Until
+// 70 % at a temperature in proportion to the blocks, as now, 18 runs a level ended levels 1, 2, 4
+// and 5 at 78.0, 120.9, 77.9 and 93.4, and three of level 3 at 35 or 36; ending at 60 % or 85 % did
+// no better.)
 constexpr double kAnnealEnd = 0.7;
 // Until this share of the time the pool's members get their long local search in turn; the ones
 // still without it then leave, so that a slow or loaded machine still gets to the kicks.
