@@ -19,9 +19,9 @@ struct AnnealSettings {
     // the limit costs as much as one block.
     double overrun_cost = 100.0;
     // The temperature at the start of the walk, in blocks, as a share of the start's blocks, and
-    // how many times lower it is at the end; it falls geometrically from one to the other. (A
-    // temperature of one block for all levels did well on levels of about 100 blocks, but was too
-    // hot for level 3's 35 and cooler ones were too cold for level 4's.)
+    // how many times lower it is at the end; it falls geometrically from one to the other. (In 60 s
+    // runs with seeds 1 to 3, one block on every level, and 0.4 falling to 0.02, both ended levels
+    // 2, 4 and 5 higher than this.)
     double first_temperature_per_block = 0.01;
     double temperature_fall = 20.0;
 };
