@@ -55,6 +55,12 @@ constexpr long kKickBudget = 1500;
 // and 5 at 78.0, 120.9, 77.9 and 93.4, and three of level 3 at 35 or 36; ending at 60 % or 85 % did
 // no better.)
 constexpr double kAnnealEnd = 0.7;
+// A run at least twice this long is cut into equal rounds, one for each whole multiple of this in
+// its time. The first round screens, anneals and kicks as above; each later one anneals the best
+// structure the worker holds again and then kicks, so that a long run walks more often rather than
+// more slowly. (In 300 s runs, one slow walk ended level 3 at 39 blocks where 60 s runs end at 35;
+// five rounds ended it at 35, and level 2 at 112.)
+constexpr double kRoundSeconds = 60.0;
 // Until this share of the time the pool's members get their long local search in turn; the ones
 // still without it then leave, so that a slow or loaded machine still gets to the kicks.
 constexpr double kDeepenShare = 0.5;
@@ -239,14 +245,23 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
     ElitePool pool(kPoolSize);
     int screened = 0;  // screened layouts that won
     bool started = !options.start;  // the given structure has had its long local search
-    bool annealed = false;
+    bool annealed = false;  // in this round
+    const int rounds = std::max(1, static_cast<int>(options.seconds / kRoundSeconds));
+    const double round_length = options.seconds / rounds;
+    int round = 0;
     while (keep_going()) {
         const std::string prefix = name + "restart " + std::to_string(restart + 1) + ": ";
         LocalSearch search(model, random(), keep_going,
                            [&](const Candidate& c, const std::string& activity) { shared.Offer(c, prefix + activity); });
         const std::optional<Design> best = shared.Best();
         const double elapsed = std::chrono::duration<double>(Clock::now() - shared.start).count();
-        const double share = elapsed / options.seconds;
+        if (const int now = std::min(rounds - 1, static_cast<int>(elapsed / round_length)); now != round) {
+            round = now;
+            annealed = false;
+        }
+        const double round_start = round * round_length;
+        const double share = (elapsed - round_start) / round_length;  // of this round
+        const bool screening = round == 0 && share < kScreenShare && !options.start;
         // The second half of the time also goes to a thorough finish of the best structure (worker 1 only).
         const bool polish = job == 0 && best && share >= kPolishShare && polished != best;
         // A restart that fails (a solve refused, say) is told at the end; the others go on.
@@ -257,7 +272,7 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
                 search.SetBudget(kDeepBudget);
                 const Candidate done = search.Improve(*options.start);
                 if (search.Wins(done.evaluation)) pool.Offer(done, true);
-            } else if (!annealed && !pool.Empty() && (share >= kScreenShare || options.start) && share < kAnnealEnd) {
+            } else if (!annealed && !pool.Empty() && !screening && share < kAnnealEnd) {
                 annealed = true;
                 if (!pool.Member(0).deepened) {
                     shared.Doing(prefix + "local search before annealing");
@@ -269,7 +284,7 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
                 shared.Doing(prefix + "annealing");
                 const auto elapsed_now = [&shared] { return std::chrono::duration<double>(Clock::now() - shared.start).count(); };
                 const double begin = elapsed_now();
-                const double end = kAnnealEnd * options.seconds;
+                const double end = round_start + kAnnealEnd * round_length;
                 Annealing annealing(model, AnnealSettings{}, random());
                 const Candidate done = annealing.Run(
                     pool.Member(0).candidate, [&] { return (elapsed_now() - begin) / (end - begin); },
@@ -283,7 +298,7 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
                 const Candidate done = search.Polish({*best, model.Evaluate(*best)});
                 polished = done.design;
                 pool.Offer(done, true);
-            } else if (pool.Empty() || (share < kScreenShare && !options.start)) {
+            } else if (pool.Empty() || screening) {
                 // SIMP with a filter radius, a penalty and a displacement target that vary between restarts.
                 shared.Doing(prefix + "SIMP");
                 DensityModel board(model);
