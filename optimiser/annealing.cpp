@@ -17,9 +17,6 @@ namespace zorvant::par {
 
 namespace {
 
-constexpr std::array<std::array<int, 2>, 8> kDirections{
-    {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
-
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 template <typename T>
@@ -65,7 +62,7 @@ bool Annealing::Move(Design& design) {
             const IsLevelCell is_level_cell = [this](int e) { return model_.IsLevelCell(e); };
             const std::vector<int> joints = Joints(design, is_level_cell);
             if (joints.empty()) return false;
-            const std::array<int, 2>& direction = kDirections[std::uniform_int_distribution<std::size_t>(0, kDirections.size() - 1)(random_)];
+            const std::array<int, 2>& direction = kJointDirections[std::uniform_int_distribution<std::size_t>(0, kJointDirections.size() - 1)(random_)];
             const Steps steps = kAllSteps[std::uniform_int_distribution<std::size_t>(0, kAllSteps.size() - 1)(random_)];
             std::optional<Design> moved = MovedJoint(design, Pick(joints, random_), direction[0], direction[1], is_level_cell, steps);
             if (!moved || *moved == design) return false;

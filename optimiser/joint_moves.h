@@ -22,6 +22,10 @@ using IsLevelCell = std::function<bool(int)>;
 enum class Steps { Even, First, Last };
 inline constexpr std::array<Steps, 3> kAllSteps{Steps::Even, Steps::First, Steps::Last};
 
+// The eight directions (columns, rows) in which a joint can move by a cell.
+inline constexpr std::array<std::array<int, 2>, 8> kJointDirections{
+    {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
+
 // Whether cell e is a block and a joint of the design.
 bool IsJoint(const Design& design, int e, const IsLevelCell& is_level_cell);
 

@@ -100,8 +100,6 @@ constexpr int kGeometryKickStale = 2;
 // region spans.
 constexpr int kLongestJointMove = 3;
 constexpr int kWidestRegion = 3;
-constexpr std::array<std::array<int, 2>, 8> kDirections{
-    {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
 
 std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
@@ -183,8 +181,8 @@ Design WithJointMoved(const Design& design, const StructureModel& model, std::mt
     if (joints.empty()) return design;
     int joint = joints[std::uniform_int_distribution<std::size_t>(0, joints.size() - 1)(random)];
     const int direction = std::uniform_int_distribution<int>(0, 7)(random);
-    const int dc = kDirections[At(direction)][0];
-    const int dr = kDirections[At(direction)][1];
+    const int dc = kJointDirections[At(direction)][0];
+    const int dr = kJointDirections[At(direction)][1];
     const int cells = std::uniform_int_distribution<int>(1, kLongestJointMove)(random);
     const Steps steps = RandomSteps(random);
     Design next = design;
