@@ -63,7 +63,7 @@ bool Annealing::Move(Design& design) {
             const std::vector<int> joints = Joints(design, is_level_cell);
             if (joints.empty()) return false;
             const std::array<int, 2>& direction = kJointDirections[std::uniform_int_distribution<std::size_t>(0, kJointDirections.size() - 1)(random_)];
-            const Steps steps = kAllSteps[std::uniform_int_distribution<std::size_t>(0, kAllSteps.size() - 1)(random_)];
+            const Steps steps = RandomSteps(random_);
             std::optional<Design> moved = MovedJoint(design, Pick(joints, random_), direction[0], direction[1], is_level_cell, steps);
             if (!moved || *moved == design) return false;
             design = std::move(*moved);

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "optimiser/design.h"
@@ -21,6 +22,11 @@ using IsLevelCell = std::function<bool(int)>;
 // at its end. The stiffness of such a chain depends much on where its side-by-side links are.
 enum class Steps { Even, First, Last };
 inline constexpr std::array<Steps, 3> kAllSteps{Steps::Even, Steps::First, Steps::Last};
+
+// One of the step styles, at random.
+inline Steps RandomSteps(std::mt19937_64& random) {
+    return kAllSteps[std::uniform_int_distribution<std::size_t>(0, kAllSteps.size() - 1)(random)];
+}
 
 // The eight directions (columns, rows) in which a joint can move by a cell.
 inline constexpr std::array<std::array<int, 2>, 8> kJointDirections{

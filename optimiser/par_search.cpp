@@ -168,11 +168,6 @@ Design WithMember(const Design& design, const StructureModel& model, std::mt1993
     return next;
 }
 
-// One of the step styles of a chain, at random.
-Steps RandomSteps(std::mt19937_64& random) {
-    return kAllSteps[std::uniform_int_distribution<std::size_t>(0, kAllSteps.size() - 1)(random)];
-}
-
 // Moves one joint of the design a few cells in one direction, its members following it (see
 // MovedJoint); the local search after it repairs and prunes the new geometry.
 Design WithJointMoved(const Design& design, const StructureModel& model, std::mt19937_64& random) {
