@@ -1,5 +1,6 @@
-# Installs the build into fresh prefixes and checks the game folder, the link, the menu entry
-# and the icon. Run as: cmake -DBUILD_DIR=... -DSCRATCH_DIR=... -P check_install.cmake
+# Installs the build into fresh prefixes and checks the game folder, the links, the menu entry, the
+# icons and the manual pages, and runs the installed solver and optimiser.
+# Run as: cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DSCRATCH_DIR=... -P check_install.cmake
 cmake_minimum_required(VERSION 3.25)
 
 function(fail message)
@@ -49,15 +50,22 @@ function(check_tree root prefix)
     endif()
   endforeach()
 
-  set(link "${root}/bin/zorvant")
-  if(NOT IS_SYMLINK "${link}")
-    fail("${link} is not a link")
+  # A command in bin for the game, and for the optimiser when the build has it.
+  set(commands zorvant)
+  if(EXISTS "${game_dir}/zorvant-par")
+    list(APPEND commands zorvant-par)
   endif()
-  file(REAL_PATH "${link}" link_target)
-  file(REAL_PATH "${game_dir}/zorvant" game_path)
-  if(NOT link_target STREQUAL game_path)
-    fail("${link} leads to ${link_target}, not to ${game_path}")
-  endif()
+  foreach(command IN LISTS commands)
+    set(link "${root}/bin/${command}")
+    if(NOT IS_SYMLINK "${link}")
+      fail("${link} is not a link")
+    endif()
+    file(REAL_PATH "${link}" link_target)
+    file(REAL_PATH "${game_dir}/${command}" program_path)
+    if(NOT link_target STREQUAL program_path)
+      fail("${link} leads to ${link_target}, not to ${program_path}")
+    endif()
+  endforeach()
 
   set(desktop "${root}/share/applications/zorvant.desktop")
   if(NOT EXISTS "${desktop}")
@@ -80,7 +88,11 @@ function(check_tree root prefix)
     endif()
   endforeach()
 
-  foreach(page man6/zorvant.6 man1/opensees.exe.1)
+  set(pages man6/zorvant.6 man1/opensees.exe.1)
+  if(EXISTS "${game_dir}/zorvant-par")
+    list(APPEND pages man6/zorvant-par.6)
+  endif()
+  foreach(page IN LISTS pages)
     if(NOT EXISTS "${root}/share/man/${page}")
       fail("missing manual page ${root}/share/man/${page}")
     endif()
@@ -109,6 +121,19 @@ execute_process(COMMAND "${prefix}/lib/zorvant/opensees.exe" "${SCRATCH_DIR}/wip
                 RESULT_VARIABLE solver_failed)
 if(solver_failed)
   fail("the installed opensees.exe failed on a one-line script (${solver_failed})")
+endif()
+
+# The installed optimiser, started by its command, finds the solver beside its real file and judges
+# a par structure as the game does.
+if(EXISTS "${prefix}/bin/zorvant-par")
+  execute_process(COMMAND "${prefix}/bin/zorvant-par" --check "${SOURCE_DIR}/docs/par/level3.txt" 3
+                  WORKING_DIRECTORY "${SCRATCH_DIR}"
+                  RESULT_VARIABLE check_status
+                  OUTPUT_VARIABLE check_output
+                  ERROR_VARIABLE check_error)
+  if(NOT check_status EQUAL 0 OR NOT check_output MATCHES "\nverdict WIN, YOUR SCORE IS [0-9]+ !!")
+    fail("the installed zorvant-par --check of level 3's par ended with ${check_status}: ${check_output}${check_error}")
+  endif()
 endif()
 
 # A staged install, as a package build makes it: the files go under DESTDIR, the paths name the prefix.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Debian package of the game from a build directory:
 #   OUTPUT_DIR/zorvant_<version>_<arch>.deb   (OUTPUT_DIR defaults to BUILD_DIR)
-# holding the stripped programs in /usr/lib/zorvant/, the link /usr/games/zorvant, the menu entry,
-# the icons, the manual pages zorvant(6) and opensees.exe(1), the copyright file and the changelog.
+# holding the stripped programs in /usr/lib/zorvant/, the links /usr/games/zorvant and
+# /usr/games/zorvant-par, the menu entry, the icons, the manual pages zorvant(6), zorvant-par(6) and
+# opensees.exe(1), the copyright file and the changelog.
 # The dependencies are worked out by dpkg-shlibdeps from the programs' shared libraries.
 # Usage: scripts/package.sh [BUILD_DIR [OUTPUT_DIR]]          (default: build/)
 # Needs dpkg-dev (scripts/setup.sh installs it); install the result with  apt install ./zorvant_….deb
@@ -36,9 +37,9 @@ DESTDIR=$stage cmake --install "$build_dir" --prefix /usr --strip >/dev/null
 # As Debian strips programs: no comment and note sections either (cmake --install --strip keeps them).
 strip --remove-section=.comment --remove-section=.note --strip-unneeded "$stage"/usr/lib/zorvant/*
 
-# Debian's places: a game's command in /usr/games, compressed manual pages, the documentation.
+# Debian's places: a game's commands in /usr/games, compressed manual pages, the documentation.
 mkdir -p "$stage/usr/games"
-mv "$stage/usr/bin/zorvant" "$stage/usr/games/zorvant"
+mv "$stage"/usr/bin/* "$stage/usr/games/"
 rmdir "$stage/usr/bin"
 gzip -9n "$stage"/usr/share/man/man*/*
 doc=$stage/usr/share/doc/zorvant

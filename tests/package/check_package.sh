@@ -2,8 +2,9 @@
 # Checks the Debian package as a player's machine takes it: scripts/package.sh makes it from the
 # build, dpkg-deb unpacks it into a temporary root, and then
 #   layout   every file in its place (and nothing else), stripped programs, the control fields and
-#            dependencies, the menu entry by desktop-file-validate, lintian without errors or warnings
-#            and without an information tag that this test does not explain;
+#            dependencies, the menu entry by desktop-file-validate, the manual pages, the unpacked
+#            solver and optimiser run, lintian without errors or warnings and without an information
+#            tag that this test does not explain;
 #   game     the end-to-end suite plays level 1 to its win with the unpacked game in its read-only
 #            folder, as every user of the machine but root finds /usr/lib/zorvant.
 # Usage: tests/package/check_package.sh SOURCE_DIR BUILD_DIR layout|game
@@ -42,11 +43,19 @@ check_layout() {
     usr/share/man usr/share/man/man1 usr/share/man/man1/opensees.exe.1.gz
     usr/share/man/man6 usr/share/man/man6/zorvant.6.gz
   )
-  [ -e "$game_dir/zorvant-par" ] && expected+=(usr/lib/zorvant/zorvant-par)
+  local commands=(zorvant)
+  if [ -e "$game_dir/zorvant-par" ]; then
+    expected+=(usr/lib/zorvant/zorvant-par usr/games/zorvant-par usr/share/man/man6/zorvant-par.6.gz)
+    commands+=(zorvant-par)
+  fi
   diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find usr | sort) ||
     fail "the package's files differ from the layout (< expected, > packaged)"
 
-  [ "$(readlink "$root/usr/games/zorvant")" = ../lib/zorvant/zorvant ] || fail "/usr/games/zorvant is not a link to the game"
+  local command
+  for command in "${commands[@]}"; do
+    [ "$(readlink "$root/usr/games/$command")" = "../lib/zorvant/$command" ] ||
+      fail "/usr/games/$command is not a link to /usr/lib/zorvant/$command"
+  done
   for program in "$game_dir"/*; do
     [ -x "$program" ] || fail "${program#"$root"} is not executable"
     if readelf -S -W "$program" | grep -qE '\.symtab|\.debug_|\.comment'; then
@@ -92,6 +101,21 @@ check_layout() {
   # The unpacked solver runs a script.
   printf 'wipe\n' >"$scratch/wipe.tcl"
   (cd "$scratch" && "$game_dir/opensees.exe" wipe.tcl) || fail "the packaged opensees.exe does not run a one-line script"
+
+  if [ -e "$game_dir/zorvant-par" ]; then
+    # The optimiser's page is its manual: every part of the manual has its heading there.
+    page_text=$(zcat "$root/usr/share/man/man6/zorvant-par.6.gz" | MANWIDTH=100 man -l - 2>/dev/null)
+    while IFS= read -r heading; do
+      grep -qxF "$heading" <<<"$page_text" || fail "zorvant-par(6) lacks the manual's section $heading"
+    done < <(sed -n 's/^## //p' "$source_dir/docs/zorvant-par.md" | tr -d '`' | tr '[:lower:]' '[:upper:]')
+    # Started by its command, the unpacked optimiser finds the unpacked solver and judges a par
+    # structure as the game does.
+    local judged
+    judged=$(cd "$scratch" && "$root/usr/games/zorvant-par" --check "$source_dir/docs/par/level3.txt" 3) ||
+      fail "the packaged zorvant-par --check of level 3's par failed: $judged"
+    grep -qE '^verdict WIN, YOUR SCORE IS [0-9]+ !!' <<<"$judged" ||
+      fail "the packaged zorvant-par --check of level 3's par did not win: $judged"
+  fi
 
   # lintian: no errors and no warnings, and no tag of the information level but these, each
   # accepted for its reason:
