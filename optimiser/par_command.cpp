@@ -42,8 +42,9 @@ constexpr const char* kUsage =
     "  --from FILE  search from the structure of board file FILE\n"
     "  --out FILE   also write the result to FILE\n"
     "Ctrl-C ends the search with the best structure so far.\n"
-    "Exit status: 0 a win, 1 game over, 2 bad input, 3 the analysis fails as in the game (or the\n"
-    "search's own figures disagree with the game's).\n";
+    "Exit status: 0 a win, 1 game over, 2 bad input, 3 the analysis fails as in the game, the search\n"
+    "finds no winning structure, the --out file cannot be written, or the search's own figures\n"
+    "disagree with the game's. The manual: zorvant-par(6).\n";
 
 // Bounds of the options: a search of more than eleven days is a typing slip, and every job holds a
 // model and a factorisation of its own (some 20 MB).
