@@ -15,6 +15,7 @@
 #include "optimiser/local_search.h"
 #include "optimiser/simp.h"
 #include "optimiser/structure_model.h"
+#include "optimiser/truss_walk.h"
 
 namespace {
 
@@ -109,6 +110,21 @@ void BM_ParAnnealingMoves(benchmark::State& state) {
     state.counters["solves_per_move"] = static_cast<double>(annealing.Evaluations()) / static_cast<double>(annealing.Moves());
 }
 BENCHMARK(BM_ParAnnealingMoves)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+// The walk over trusses from each level's star, 1 000 of its moves an iteration at the temperature
+// of the walk's middle; the items per second are its moves per second.
+void BM_ParTrussWalkMoves(benchmark::State& state) {
+    constexpr long kMoves = 1000;
+    StructureModel model(static_cast<int>(state.range(0)));
+    TrussWalk walk(model, TrussWalkSettings{}, 1);
+    for (auto _ : state) {
+        const long end = walk.Moves() + kMoves;
+        benchmark::DoNotOptimize(walk.Run([] { return 0.5; }, [&] { return walk.Moves() < end; }, nullptr).evaluation.blocks);
+    }
+    state.SetItemsProcessed(walk.Moves());
+    state.counters["solves_per_move"] = static_cast<double>(walk.Evaluations()) / static_cast<double>(walk.Moves());
+}
+BENCHMARK(BM_ParTrussWalkMoves)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 void BM_ParSimpIteration(benchmark::State& state) {
     StructureModel model(3);

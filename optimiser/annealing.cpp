@@ -29,11 +29,14 @@ const T& Pick(const std::vector<T>& items, std::mt19937_64& random) {
 Annealing::Annealing(StructureModel& model, const AnnealSettings& settings, std::uint64_t seed)
     : model_(model), settings_(settings), random_(seed) {}
 
-double Annealing::Energy(const Evaluation& evaluation) const {
-    // A part that carries nothing, or a load that nothing holds, is never walked through.
+double WalkCost(const Evaluation& evaluation, double limit, double overrun_cost) {
     if (!evaluation.solved || evaluation.resting_cells != 0) return std::numeric_limits<double>::infinity();
-    const double overrun = std::max(0.0, evaluation.max_disp / model_.Level().DispLimit - 1.0);
-    return evaluation.blocks + settings_.overrun_cost * overrun;
+    const double overrun = std::max(0.0, evaluation.max_disp / limit - 1.0);
+    return evaluation.blocks + overrun_cost * overrun;
+}
+
+double Annealing::Energy(const Evaluation& evaluation) const {
+    return WalkCost(evaluation, model_.Level().DispLimit, settings_.overrun_cost);
 }
 
 bool Annealing::Move(Design& design) {

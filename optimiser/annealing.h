@@ -26,6 +26,11 @@ struct AnnealSettings {
     double temperature_fall = 20.0;
 };
 
+// What a walk's design costs: its blocks, plus `overrun_cost` blocks per limit's worth of MaxDisp
+// above the limit; infinite for a part that carries nothing or a load that nothing holds, which a
+// walk never passes through.
+double WalkCost(const Evaluation& evaluation, double limit, double overrun_cost);
+
 class Annealing {
 public:
     Annealing(StructureModel& model, const AnnealSettings& settings, std::uint64_t seed);

@@ -27,15 +27,14 @@ bool TouchesLevel(int e, const IsLevelCell& is_level_cell) {
     return touches;
 }
 
-// How far apart two cells are: the cells of the shortest chain between them, then straight-line
-// distance (squared), so that of two cells as many steps away the one straight ahead is nearer.
-std::pair<int, int> Distance(int a, int b) {
+}  // namespace
+
+std::pair<int, int> ChainDistance(int a, int b) {
     const int dc = CellColumn(a) - CellColumn(b);
     const int dr = CellRow(a) - CellRow(b);
     return {std::max(std::abs(dc), std::abs(dr)), dc * dc + dr * dr};
 }
 
-// The connected groups of level cells (each support and each load), by element number; 0 elsewhere.
 std::vector<int> LevelGroups(const IsLevelCell& is_level_cell) {
     std::vector<int> group(kCells + 1, 0);
     int groups = 0;
@@ -57,8 +56,6 @@ std::vector<int> LevelGroups(const IsLevelCell& is_level_cell) {
     }
     return group;
 }
-
-}  // namespace
 
 bool IsJoint(const Design& design, int e, const IsLevelCell& is_level_cell) {
     return design.block[At(e)] != 0 && (BlockNeighbours(design, e) != 2 || TouchesLevel(e, is_level_cell));
@@ -160,7 +157,7 @@ std::optional<Design> MovedJoint(const Design& design, int joint, int dc, int dr
         linked.push_back(group[At(level_cell)]);
         int nearest = level_cell;
         for (const int other : touched) {
-            if (group[At(other)] == group[At(level_cell)] && Distance(other, moved) < Distance(nearest, moved)) nearest = other;
+            if (group[At(other)] == group[At(level_cell)] && ChainDistance(other, moved) < ChainDistance(nearest, moved)) nearest = other;
         }
         paint(ChainBetween(moved, nearest));
     }
@@ -196,7 +193,7 @@ std::optional<Design> RebuiltRegion(const Design& design, int centre, int radius
         while (!open.empty()) {
             const int cell = open.back();
             open.pop_back();
-            if (Distance(cell, hub) < Distance(nearest, hub)) nearest = cell;
+            if (ChainDistance(cell, hub) < ChainDistance(nearest, hub)) nearest = cell;
             ForNeighbours(cell, [&](int other) {
                 if (end[At(other)] == kEnd) {
                     end[At(other)] = kLinked;

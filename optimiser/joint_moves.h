@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "optimiser/design.h"
@@ -31,6 +32,14 @@ inline Steps RandomSteps(std::mt19937_64& random) {
 // The eight directions (columns, rows) in which a joint can move by a cell.
 inline constexpr std::array<std::array<int, 2>, 8> kJointDirections{
     {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
+
+// How far apart two cells are: the cells of the shortest chain between them, then straight-line
+// distance (squared), so that of two cells as many steps away the one straight ahead is nearer.
+std::pair<int, int> ChainDistance(int a, int b);
+
+// The connected groups of level cells (each support and each load), numbered from 1 by element
+// number; 0 elsewhere.
+std::vector<int> LevelGroups(const IsLevelCell& is_level_cell);
 
 // Whether cell e is a block and a joint of the design.
 bool IsJoint(const Design& design, int e, const IsLevelCell& is_level_cell);

@@ -20,6 +20,7 @@
 #include "optimiser/joint_moves.h"
 #include "optimiser/local_search.h"
 #include "optimiser/simp.h"
+#include "optimiser/truss_walk.h"
 
 namespace zorvant::par {
 
@@ -27,6 +28,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// In a run with rounds (see SearchOptions::round_seconds), the second round begins with walks over
+// trusses (see TrussWalk) from the star for this share of it, in this many walks one after another;
+// the best structure they find gets the long local search, and the round's walk over cells starts
+// from it rather than from the best kept structure. The later rounds walk from the best of all, so
+// that SIMP's layouts (the first round's) and the trusses' are compared after a whole round's search
+// of each: on level 4 the trusses' layouts have fewer blocks before the walk over cells and more
+// after it. (In 300 s runs, 8 a level, this ended level 2 at 113 to 121 blocks, 115.8 on average,
+// and level 4 at 74.9 on average, where SIMP's layouts alone ended them at 116.7 (6 runs, lowest 115)
+// and 75.4 (10 runs); it ended level 5 at 90 to 93 (5 runs), once at its par, and levels 1 and 3 as
+// before. A walk over trusses before the screening of a 60 s run, whose one walk over cells needs all
+// its time, ended level 2 3.0 blocks lower on average over 15 runs and level 4 2.7 higher; so a run
+// of one round has none.)
+constexpr double kTrussShare = 0.3;
+constexpr int kTrussWalks = 3;
 // The first share of the search time screens SIMP layouts: many SIMP runs, each threshold given
 // only a short local search. The count it reaches ranks the layouts well enough (the
 // best count after a long local search almost always comes from one of the four best screened),
@@ -55,12 +70,6 @@ constexpr long kKickBudget = 1500;
 // and 5 at 78.0, 120.9, 77.9 and 93.4, and three of level 3 at 35 or 36; ending at 60 % or 85 % did
 // no better.)
 constexpr double kAnnealEnd = 0.7;
-// A run at least twice this long is cut into equal rounds, one for each whole multiple of this in
-// its time. The first round screens, anneals and kicks as above; each later one anneals the best
-// structure the worker holds again and then kicks, so that a long run walks more often rather than
-// more slowly. (In 300 s runs, one slow walk ended level 3 at 39 blocks where 60 s runs end at 35;
-// five rounds ended it at 35, and level 2 at 112.)
-constexpr double kRoundSeconds = 60.0;
 // Until this share of the time the pool's members get their long local search in turn; the ones
 // still without it then leave, so that a slow or loaded machine still gets to the kicks.
 constexpr double kDeepenShare = 0.5;
@@ -227,6 +236,37 @@ Design WithUnion(const Design& design, const Design& other, std::mt19937_64& ran
 // How many new members a kick of a pool member adds, after `stale` kicks that did not improve it.
 int KickMembers(int stale) { return std::min(1 + stale / kStaleKicks, kMostKickMembers); }
 
+// kTrussWalks walks over trusses from the star, one after another until `end` (seconds of the
+// search), each one's best structure given the long local search; the best of those that win.
+std::optional<Candidate> WalkTrusses(StructureModel& model, std::mt19937_64& random, Shared& shared, const std::string& name,
+                                     double end, long& evaluations) {
+    const auto elapsed_now = [&shared] { return std::chrono::duration<double>(Clock::now() - shared.start).count(); };
+    std::optional<Candidate> best;
+    for (int walk_number = 0; walk_number < kTrussWalks && !shared.stop.load(); ++walk_number) {
+        const double begin = elapsed_now();
+        const double walk_end = begin + (end - begin) / (kTrussWalks - walk_number);
+        const std::string walking = name + "truss walk " + std::to_string(walk_number + 1);
+        const std::string prefix = walking + ": ";
+        shared.Doing(walking);
+        try {
+            TrussWalk walk(model, TrussWalkSettings{}, random());
+            const Candidate found = walk.Run([&] { return (elapsed_now() - begin) / (walk_end - begin); },
+                                             [&] { return !shared.stop.load() && elapsed_now() < walk_end; },
+                                             [&](const Candidate& c, const std::string&) { shared.Offer(c, walking); });
+            evaluations += walk.Evaluations();
+            LocalSearch search(model, random(), [&shared] { return !shared.stop.load(); },
+                               [&](const Candidate& c, const std::string& activity) { shared.Offer(c, prefix + activity); });
+            search.SetBudget(kDeepBudget);
+            const Candidate done = search.Improve(found.design);
+            evaluations += search.Evaluations();
+            if (search.Wins(done.evaluation) && (!best || Better(done.evaluation, best->evaluation))) best = done;
+        } catch (const std::exception& error) {
+            shared.Failed(error.what());
+        }
+    }
+    return best;
+}
+
 void Work(const SearchOptions& options, int job, Shared& shared) {
     StructureModel model(options.level);
     std::mt19937_64 random(options.seed * 1000003ULL + static_cast<std::uint64_t>(job));
@@ -239,9 +279,13 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
     int screened = 0;  // screened layouts that won
     bool started = !options.start;  // the given structure has had its long local search
     bool annealed = false;  // in this round
-    const int rounds = std::max(1, static_cast<int>(options.seconds / kRoundSeconds));
+    const int rounds = std::max(1, static_cast<int>(options.seconds / options.round_seconds));
     const double round_length = options.seconds / rounds;
     int round = 0;
+    const auto elapsed_now = [&shared] { return std::chrono::duration<double>(Clock::now() - shared.start).count(); };
+    const bool trusses = !options.start && rounds > 1;
+    bool trusses_walked = false;
+    std::optional<Candidate> truss_best;  // where the second round's walk over cells starts
     while (keep_going()) {
         const std::string prefix = name + "restart " + std::to_string(restart + 1) + ": ";
         LocalSearch search(model, random(), keep_going,
@@ -254,6 +298,12 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
         }
         const double round_start = round * round_length;
         const double share = (elapsed - round_start) / round_length;  // of this round
+        if (trusses && round == 1 && !trusses_walked) {
+            trusses_walked = true;
+            truss_best = WalkTrusses(model, random, shared, name, round_start + kTrussShare * round_length, evaluations);
+            if (truss_best) pool.Offer(*truss_best, true);
+            continue;
+        }
         const bool screening = round == 0 && share < kScreenShare && !options.start;
         // The second half of the time also goes to a thorough finish of the best structure (worker 1 only).
         const bool polish = job == 0 && best && share >= kPolishShare && polished != best;
@@ -274,13 +324,13 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
                     const Candidate done = search.Improve(pool.Member(0).candidate.design);
                     pool.Update(0, search.Wins(done.evaluation) ? done : pool.Member(0).candidate);
                 }
+                const Candidate from = round == 1 && truss_best ? *truss_best : pool.Member(0).candidate;
                 shared.Doing(prefix + "annealing");
-                const auto elapsed_now = [&shared] { return std::chrono::duration<double>(Clock::now() - shared.start).count(); };
                 const double begin = elapsed_now();
                 const double end = round_start + kAnnealEnd * round_length;
                 Annealing annealing(model, AnnealSettings{}, random());
                 const Candidate done = annealing.Run(
-                    pool.Member(0).candidate, [&] { return (elapsed_now() - begin) / (end - begin); },
+                    from, [&] { return (elapsed_now() - begin) / (end - begin); },
                     [&] { return keep_going() && elapsed_now() < end; },
                     [&](const Candidate& c, const std::string& activity) { shared.Offer(c, prefix + activity); });
                 evaluations += annealing.Evaluations();

@@ -2,8 +2,8 @@
 // each worker screens many SIMP layouts with a short exact local search and keeps the best few;
 // the best of them gets the long local search and is annealed for most of the time; the time left
 // goes to the kicks of an iterated local search from the kept structures, and the first worker
-// polishes the best structure of all. Given a structure to start from, the workers search from it
-// instead of from SIMP layouts.
+// polishes the best structure of all. A run long enough for rounds takes its layouts from walks over
+// trusses instead of SIMP's. Given a structure to start from, the workers search from it instead.
 #pragma once
 
 #include <atomic>
@@ -25,6 +25,12 @@ struct SearchOptions {
     // A structure to start from instead of screening SIMP layouts (a player's own, say); it need
     // not win.
     std::optional<Design> start;
+    // A run at least twice this long is cut into equal rounds, one for each whole multiple of this in
+    // its time. The first round screens, anneals and kicks; the second walks over trusses first; each
+    // later one anneals the best structure the worker holds again and then kicks, so that a long run
+    // walks more often rather than more slowly. (In 300 s runs, one slow walk ended level 3 at 39
+    // blocks where 60 s runs end at 35; five rounds ended it at 35, and level 2 at 112.)
+    double round_seconds = 60.0;
 };
 
 struct SearchResult {
