@@ -36,18 +36,19 @@ std::vector<Shown> SearchShowing(const SearchOptions& options) {
 }
 
 TEST(SearchStart, TheSecondRoundBeginsWithWalksOverTrusses) {
-    // Rounds of 3 s instead of 60 s, so that the second begins after 3 s.
+    // Rounds of 8 s instead of 60 s, so that the second begins after 8 s: long enough that even a
+    // sanitised build, ten times slower, ends its first round's SIMP layouts well before the run ends.
     SearchOptions options;
     options.level = 3;
-    options.seconds = 6.0;
-    options.round_seconds = 3.0;
+    options.seconds = 16.0;
+    options.round_seconds = 8.0;
     const std::vector<Shown> shown = SearchShowing(options);
     ASSERT_FALSE(shown.empty());
     int walking = 0;
     for (const Shown& line : shown) {
         if (line.text.find("truss walk") == std::string::npos) continue;
         ++walking;
-        EXPECT_GE(line.seconds, 3.0) << line.text;
+        EXPECT_GE(line.seconds, 8.0) << line.text;
     }
     EXPECT_GT(walking, 0);
 }
