@@ -90,9 +90,9 @@ void BM_ParExactParStructure(benchmark::State& state) {
 }
 BENCHMARK(BM_ParExactParStructure)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 
-// The annealing from each level's par structure, 1 000 of its moves an iteration (each one exact
-// solve, and one more for each move taken) at the temperature of the walk's middle; the items per
-// second are its moves per second.
+// The annealing from each level's par structure, 1 000 of its moves an iteration (one exact solve
+// for each that its blocks alone do not turn down, and one more for each move taken) at the
+// temperature of the walk's middle; the items per second are its moves per second.
 void BM_ParAnnealingMoves(benchmark::State& state) {
     constexpr long kMoves = 1000;
     const int level = static_cast<int>(state.range(0));

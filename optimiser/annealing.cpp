@@ -35,6 +35,11 @@ double WalkCost(const Evaluation& evaluation, double limit, double overrun_cost)
     return evaluation.blocks + overrun_cost * overrun;
 }
 
+double AcceptanceBound(double energy, double temperature, std::mt19937_64& random) {
+    const double u = std::uniform_real_distribution<double>(0.0, 1.0)(random);
+    return u > 0.0 ? energy - temperature * std::log(u) : std::numeric_limits<double>::infinity();
+}
+
 double Annealing::Energy(const Evaluation& evaluation) const {
     return WalkCost(evaluation, model_.Level().DispLimit, settings_.overrun_cost);
 }
@@ -83,7 +88,6 @@ Candidate Annealing::Run(const Candidate& start, const std::function<double()>& 
     double energy = Energy(current.evaluation);
     const double first_temperature = settings_.first_temperature_per_block * start.evaluation.blocks;
     const double cooling = -std::log(settings_.temperature_fall);
-    std::uniform_real_distribution<double> uniform(0.0, 1.0);
     const auto rebase = [this](const Design& design) {
         ++evaluations_;
         model_.Evaluate(design, StructureModel::Detail::Displacements);
@@ -92,14 +96,14 @@ Candidate Annealing::Run(const Candidate& start, const std::function<double()>& 
     while (keep_going()) {
         Design trial = current.design;
         if (!Move(trial)) continue;
-        const Evaluation evaluation = model_.Evaluate(trial);
         ++moves_;
+        const double temperature = first_temperature * std::exp(cooling * std::clamp(share(), 0.0, 1.0));
+        const double bound = AcceptanceBound(energy, temperature, random_);
+        if (const int blocks = trial.Count(); blocks > energy && blocks >= bound) continue;
+        const Evaluation evaluation = model_.Evaluate(trial);
         ++evaluations_;
         const double trial_energy = Energy(evaluation);
-        if (trial_energy > energy) {
-            const double temperature = first_temperature * std::exp(cooling * std::clamp(share(), 0.0, 1.0));
-            if (uniform(random_) >= std::exp((energy - trial_energy) / temperature)) continue;
-        }
+        if (!Accepted(trial_energy, energy, bound)) continue;
         current = {std::move(trial), evaluation};
         energy = trial_energy;
         rebase(current.design);

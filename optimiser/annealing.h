@@ -1,8 +1,8 @@
-// Simulated annealing of a winning design over cheap moves, each judged by one exact solve: a block
-// taken out, added beside another or moved by a cell, and a joint moved by a cell with its members
-// following it. Designs over the limit are allowed at a cost, so that the walk passes through them
-// from one layout to another that the strict local search, which only keeps designs that win,
-// cannot reach.
+// Simulated annealing of a winning design over cheap moves, each judged by at most one exact
+// solve: a block taken out, added beside another or moved by a cell, and a joint moved by a cell
+// with its members following it. Designs over the limit are allowed at a cost, so that the walk
+// passes through them from one layout to another that the strict local search, which only keeps
+// designs that win, cannot reach.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,13 @@ struct AnnealSettings {
 // above the limit; infinite for a part that carries nothing or a load that nothing holds, which a
 // walk never passes through.
 double WalkCost(const Evaluation& evaluation, double limit, double overrun_cost);
+
+// The Metropolis test of a walk at `energy`, drawn before the trial is judged: a trial is taken when
+// its cost is at most `energy` or below the bound returned, energy - temperature * ln(u) for u
+// uniform in [0, 1). A walk's cost is never below its blocks, so a trial whose blocks alone reach
+// the bound is turned down without a solve: most trials that add blocks, late in a walk.
+double AcceptanceBound(double energy, double temperature, std::mt19937_64& random);
+inline bool Accepted(double trial_energy, double energy, double bound) { return trial_energy <= energy || trial_energy < bound; }
 
 class Annealing {
 public:

@@ -60,14 +60,23 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
     DeriveNodeKinds(grid_);
     const auto& nodes = grid_.Nodes;
     const auto& elements = grid_.Elements;
+    // The cells in the model and their corners: the loops below visit these, not the whole board.
+    std::vector<int> present;
+    present.reserve(512);
+    std::vector<std::uint8_t> corner(nodes.size(), 0);
+    for (int e = 1; e <= grid_.ElementCount; ++e) {
+        const TElementRec& cell = elements[At(e)];
+        if (cell.Kind == Empty) continue;
+        present.push_back(e);
+        for (const std::int32_t n : {cell.N1, cell.N2, cell.N3, cell.N4}) corner[At(n)] = 1;
+    }
 
     // Parts: free nodes joined through the cells they share; a part is held when one of its cells
     // has a fixed corner.
     std::vector<int> parent(nodes.size());
     std::iota(parent.begin(), parent.end(), 0);
-    for (int e = 1; e <= grid_.ElementCount; ++e) {
+    for (const int e : present) {
         const TElementRec& cell = elements[At(e)];
-        if (cell.Kind == Empty) continue;
         if (cell.Kind == Block) ++result.blocks;
         int first = -1;
         for (const std::int32_t n : {cell.N1, cell.N2, cell.N3, cell.N4}) {
@@ -82,9 +91,8 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
     }
     std::vector<std::uint8_t> held(nodes.size(), 0);
     std::vector<std::uint8_t> loaded(nodes.size(), 0);
-    for (int e = 1; e <= grid_.ElementCount; ++e) {
+    for (const int e : present) {
         const TElementRec& cell = elements[At(e)];
-        if (cell.Kind == Empty) continue;
         bool fixed_corner = false;
         int part = -1;
         for (const std::int32_t n : {cell.N1, cell.N2, cell.N3, cell.N4}) {
@@ -101,7 +109,7 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
     // Equations of the held free nodes; a loaded part that nothing holds cannot be analysed.
     std::vector<int> solved_nodes;
     for (int n = 1; n <= grid_.NodeCount; ++n) {
-        if (!IsFree(nodes[At(n)].Kind)) continue;
+        if (corner[At(n)] == 0 || !IsFree(nodes[At(n)].Kind)) continue;
         const int part = Find(parent, n);
         if (!held[At(part)]) {
             if (loaded[At(part)]) return result;
@@ -115,10 +123,9 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
     for (std::size_t k = 0; k < solved_nodes.size(); ++k) equation[At(solved_nodes[k])] = static_cast<int>(k) * kNodeDofs;
     const int equations = static_cast<int>(solved_nodes.size()) * kNodeDofs;
     std::vector<CornerEquations> cells;
-    cells.reserve(At(result.blocks) + At(level_.NS + level_.NL));
-    for (int e = 1; e <= grid_.ElementCount; ++e) {
+    cells.reserve(present.size());
+    for (const int e : present) {
         const TElementRec& cell = elements[At(e)];
-        if (cell.Kind == Empty) continue;
         const CornerEquations corners{equation[At(cell.N1)], equation[At(cell.N2)], equation[At(cell.N3)],
                                       equation[At(cell.N4)]};
         if (corners == CornerEquations{-1, -1, -1, -1}) {
@@ -206,14 +213,13 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
     last_factor_entries_ = system.Entries();
     if (!(rebase ? system.Factorise() : system.Factorise(base_))) return result;
     Eigen::VectorXd u = Eigen::VectorXd::Zero(equations);
-    for (int n = 1; n <= grid_.NodeCount; ++n) {
-        if (nodes[At(n)].Kind == Load && equation[At(n)] >= 0) u(equation[At(n)] + 1) = section_.nodal_load;
+    for (const int n : solved_nodes) {
+        if (nodes[At(n)].Kind == Load) u(equation[At(n)] + 1) = section_.nodal_load;
     }
     system.Solve(u);
     if (!u.allFinite()) return result;
     result.solved = true;
-    for (int n = 1; n <= grid_.NodeCount; ++n) {
-        if (equation[At(n)] < 0) continue;
+    for (const int n : solved_nodes) {
         const double uz = std::fabs(u(equation[At(n)] + 1));
         if (uz > result.max_disp || result.max_node == 0) {
             result.max_disp = uz;

@@ -219,7 +219,6 @@ Candidate TrussWalk::Run(const std::function<double()>& share, const std::functi
     double lowest = energy;
     Candidate cheapest = now;
     const double fall = std::log(settings_.last_temperature / settings_.first_temperature);
-    std::uniform_real_distribution<double> uniform(0.0, 1.0);
     while (keep_going()) {
         Truss trial = current;
         if (!Move(trial)) continue;
@@ -229,14 +228,14 @@ Candidate TrussWalk::Run(const std::function<double()>& share, const std::functi
             if (trial.members.size() <= current.members.size() && trial.joints.size() <= current.joints.size()) current = std::move(trial);
             continue;
         }
-        const Evaluation evaluation = model_.Evaluate(design);
         ++moves_;
+        const double temperature = settings_.first_temperature * std::exp(fall * std::clamp(share(), 0.0, 1.0));
+        const double bound = AcceptanceBound(energy, temperature, random_);
+        if (const int blocks = design.Count(); blocks > energy && blocks >= bound) continue;
+        const Evaluation evaluation = model_.Evaluate(design);
         ++evaluations_;
         const double trial_energy = Energy(evaluation);
-        if (trial_energy > energy) {
-            const double temperature = settings_.first_temperature * std::exp(fall * std::clamp(share(), 0.0, 1.0));
-            if (uniform(random_) >= std::exp((energy - trial_energy) / temperature)) continue;
-        }
+        if (!Accepted(trial_energy, energy, bound)) continue;
         current = std::move(trial);
         now = {std::move(design), evaluation};
         energy = trial_energy;

@@ -3,7 +3,8 @@
 // the layout it starts from, because a member goes or comes only through many designs that lose.
 // Here a move takes out or adds a whole member, splits one at a new joint, joins the two members of
 // a joint into one, moves a joint by a cell with its members following, or changes how a member
-// steps; the truss is painted as chains of cells and each move is judged by one exact solve.
+// steps; the truss is painted as chains of cells and each move is judged by at most one exact solve
+// (see AcceptanceBound).
 #pragma once
 
 #include <cstdint>

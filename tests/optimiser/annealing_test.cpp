@@ -1,8 +1,11 @@
 // The annealing of a winning structure: what it returns wins and is never worse than its start,
 // a structure with far more blocks than it needs comes back much smaller, what it reports is each
-// time better, and one seed walks one way.
+// time better, and one seed walks one way; the acceptance test drawn before a trial is judged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,27 @@ TEST(Annealing, OneSeedWalksOneWay) {
     EXPECT_EQ(Anneal(model, start, 3000, 11).design, first.design);
     StructureModel another(3);
     EXPECT_EQ(Anneal(another, start, 3000, 11).design, first.design);
+}
+
+// A trial no worse than the walk is always taken, and a worse one with probability
+// exp(-(trial - energy) / temperature), as in the classic test that draws after the trial.
+TEST(Annealing, TheBoundDrawnBeforehandTakesTrialsWithTheMetropolisOdds) {
+    struct Case {
+        double energy, trial, temperature;
+    };
+    const std::vector<Case> cases{{70.0, 71.0, 0.5}, {70.0, 70.25, 0.1}, {112.0, 115.0, 2.0}, {90.0, 90.0, 0.05},
+                                  {90.0, 89.0, 0.05}, {35.0, 36.0, 0.02}};
+    constexpr int kDraws = 200000;
+    std::mt19937_64 random(5);
+    for (const Case& c : cases) {
+        int taken = 0;
+        for (int draw = 0; draw < kDraws; ++draw) {
+            if (Accepted(c.trial, c.energy, AcceptanceBound(c.energy, c.temperature, random))) ++taken;
+        }
+        const double odds = std::min(1.0, std::exp(-(c.trial - c.energy) / c.temperature));
+        const double spread = 5.0 * std::sqrt(odds * (1.0 - odds) / kDraws) + 1e-9;
+        EXPECT_NEAR(static_cast<double>(taken) / kDraws, odds, spread) << c.energy << " to " << c.trial << " at " << c.temperature;
+    }
 }
 
 }  // namespace
