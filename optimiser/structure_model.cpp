@@ -28,6 +28,16 @@ int Find(std::vector<int>& parent, int x) {
 
 bool IsFree(std::int32_t kind) { return kind == Block || kind == Load; }
 
+// The direction (0 to 7) from a cell's corner to another, corners in the order N1 to N4: bottom left,
+// bottom right, top right, top left. Directions: 0 right, 1 up right, 2 up, 3 up left, 4 left,
+// 5 down left, 6 down, 7 down right.
+constexpr std::array<std::array<int, 4>, 4> kCornerDirection{{
+    {-1, 0, 1, 2},
+    {4, -1, 2, 3},
+    {5, 6, -1, 4},
+    {6, 7, 0, -1},
+}};
+
 }  // namespace
 
 StructureModel::StructureModel(int level) : level_number_(level) {
@@ -138,16 +148,15 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
     }
     if (equations == 0) return result;
 
+    // Each node's neighbours, one slot for each of the eight directions on the board (so a node met
+    // through several cells takes one slot); the ordering below does not depend on the slots' order.
     std::vector<std::array<int, 8>> neighbours(solved_nodes.size());
     for (auto& list : neighbours) list.fill(-1);
     for (const CornerEquations& corners : cells) {
-        for (const int a : corners) {
-            for (const int b : corners) {
-                if (a < 0 || b < 0 || a == b) continue;
-                auto& list = neighbours[At(a / kNodeDofs)];
-                const int other = b / kNodeDofs;
-                auto slot = std::find_if(list.begin(), list.end(), [other](int m) { return m < 0 || m == other; });
-                *slot = other;  // a board node has at most eight neighbours
+        for (std::size_t a = 0; a < corners.size(); ++a) {
+            for (std::size_t b = 0; b < corners.size(); ++b) {
+                if (corners[a] < 0 || corners[b] < 0 || a == b) continue;
+                neighbours[At(corners[a] / kNodeDofs)][At(kCornerDirection[a][b])] = corners[b] / kNodeDofs;
             }
         }
     }
