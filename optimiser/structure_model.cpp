@@ -72,7 +72,7 @@ Evaluation StructureModel::Evaluate(const Design& design, Detail detail) {
     const auto& elements = grid_.Elements;
     // The cells in the model and their corners: the loops below visit these, not the whole board.
     std::vector<int> present;
-    present.reserve(512);
+    present.reserve(At(grid_.ElementCount));
     std::vector<std::uint8_t> corner(nodes.size(), 0);
     for (int e = 1; e <= grid_.ElementCount; ++e) {
         const TElementRec& cell = elements[At(e)];
