@@ -11,13 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "optimiser/index.h"
 #include "optimiser/joint_moves.h"
 
 namespace zorvant::par {
 
 namespace {
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 template <typename T>
 const T& Pick(const std::vector<T>& items, std::mt19937_64& random) {

@@ -7,12 +7,9 @@
 
 #include "fem/elimination_work.h"
 #include "fem/nested_dissection.h"
+#include "optimiser/index.h"
 
 namespace zorvant::par {
-
-namespace {
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-}  // namespace
 
 CellAssembly::CellAssembly(int equations, std::vector<CornerEquations> cells) : cells_(std::move(cells)) {
     const int node_count = equations / kNodeDofs;

@@ -5,11 +5,9 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace zorvant::par {
+#include "optimiser/index.h"
 
-namespace {
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-}  // namespace
+namespace zorvant::par {
 
 DensityModel::DensityModel(const StructureModel& model) : model_(model) {
     Design full;

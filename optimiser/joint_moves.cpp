@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <utility>
 
+#include "optimiser/index.h"
+
 namespace zorvant::par {
 
 namespace {
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 bool OnBoard(int c, int r) { return c >= 1 && c <= kGridColumns && r >= 1 && r <= kGridRows; }
 

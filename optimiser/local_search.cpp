@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "optimiser/index.h"
 #include "optimiser/joint_moves.h"
 #include "optimiser/thinning.h"
 
@@ -21,8 +22,6 @@ constexpr std::size_t kRandomTrials = 8;  // further additions judged exactly, p
 constexpr double kPruneReach = 1.05;       // removals whose estimate passes this share of the limit are not tried
 constexpr long kThinRepairBudget = 4000;   // exact solves that may repair a thinned threshold (about 100 blocks)
 constexpr double kThinSaving = 0.9;        // a thinned threshold is kept at this share of the blocks or fewer
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 double Disp(const Evaluation& evaluation) {
     if (!evaluation.solved) return kUnsolved;

@@ -17,6 +17,7 @@
 #include "optimiser/density_model.h"
 #include "optimiser/elite_pool.h"
 #include "optimiser/game_check.h"
+#include "optimiser/index.h"
 #include "optimiser/joint_moves.h"
 #include "optimiser/local_search.h"
 #include "optimiser/simp.h"
@@ -109,8 +110,6 @@ constexpr int kGeometryKickStale = 2;
 // region spans.
 constexpr int kLongestJointMove = 3;
 constexpr int kWidestRegion = 3;
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 struct Shared {
     std::mutex mutex;

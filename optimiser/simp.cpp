@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "optimiser/index.h"
+
 namespace zorvant::par {
 
 namespace {
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-
 constexpr double kLeastDensity = 1e-3;
 
 // The smooth Heaviside step of sharpness beta about 1/2 (0 -> 0, 1 -> 1), and its slope.

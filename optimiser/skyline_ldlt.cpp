@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "optimiser/index.h"
+
 namespace zorvant::par {
 
 namespace {
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 using ConstBlock = Eigen::Map<const Eigen::Matrix3d>;
 
 int Degree(const std::array<int, 8>& list) {

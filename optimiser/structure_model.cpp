@@ -10,13 +10,12 @@
 
 #include "board/node_kinds.h"
 #include "optimiser/cell_assembly.h"
+#include "optimiser/index.h"
 #include "optimiser/skyline_ldlt.h"
 
 namespace zorvant::par {
 
 namespace {
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 int Find(std::vector<int>& parent, int x) {
     while (parent[At(x)] != x) {

@@ -5,11 +5,9 @@
 #include <array>
 #include <vector>
 
-namespace zorvant::par {
+#include "optimiser/index.h"
 
-namespace {
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
-}  // namespace
+namespace zorvant::par {
 
 Design Thinned(const Design& design, const std::function<bool(int)>& fixed) {
     const auto on = [&](const Design& d, int column, int row) {

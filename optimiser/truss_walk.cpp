@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <utility>
 
+#include "optimiser/index.h"
+
 namespace zorvant::par {
 
 namespace {
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 // The longest member a move adds, in cells, and how far a new joint lies from the middle of the
 // member it splits, in rows and columns.

@@ -9,12 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "optimiser/index.h"
 #include "optimiser/joint_moves.h"
 
 namespace zorvant::par {
 namespace {
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 using Cells = std::set<std::pair<int, int>>;  // (column, row)
 

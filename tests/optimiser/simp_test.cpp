@@ -5,13 +5,12 @@
 
 #include "optimiser/board_file.h"
 #include "optimiser/density_model.h"
+#include "optimiser/index.h"
 #include "optimiser/simp.h"
 #include "optimiser/structure_model.h"
 
 namespace zorvant::par {
 namespace {
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 TEST(DensityModel, MaxDispCountsTheNodesOfTheCellsThatWeighEnough) {
     // A cantilever at full weight in a nearly empty board: counted over the structure's cells, MaxDisp

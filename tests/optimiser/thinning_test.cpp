@@ -4,12 +4,11 @@
 
 #include <vector>
 
+#include "optimiser/index.h"
 #include "optimiser/thinning.h"
 
 namespace zorvant::par {
 namespace {
-
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 void Paint(Design& design, int column, int row) { design.block[At(ElementNumber(column, row))] = 1; }
 bool Painted(const Design& design, int column, int row) { return design.block[At(ElementNumber(column, row))] != 0; }
