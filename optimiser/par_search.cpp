@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -17,8 +16,7 @@
 #include "optimiser/density_model.h"
 #include "optimiser/elite_pool.h"
 #include "optimiser/game_check.h"
-#include "optimiser/index.h"
-#include "optimiser/joint_moves.h"
+#include "optimiser/kicks.h"
 #include "optimiser/local_search.h"
 #include "optimiser/simp.h"
 #include "optimiser/truss_walk.h"
@@ -94,9 +92,6 @@ constexpr double kLeastTarget = 0.8;
 // structure's, is a layout the local search would spend its whole budget on in vain.
 constexpr int kMostStartBlocks = 600;
 constexpr int kFarFromBest = 3;
-// The span of the members a kick adds, in cells.
-constexpr int kLeastMember = 3;
-constexpr int kLongestMember = 14;
 
 // What a kick does to a pool member. Its first kicks after it improved all add members; once this
 // many in a row have failed, each kick is of one of the four kinds at random. (In 60 s runs, waiting
@@ -106,10 +101,6 @@ constexpr int kLongestMember = 14;
 enum class Kick { Members, JointMoved, RegionRebuilt, Union };
 constexpr std::array<Kick, 4> kKicks{Kick::Members, Kick::JointMoved, Kick::RegionRebuilt, Kick::Union};
 constexpr int kGeometryKickStale = 2;
-// How far a joint moves at most, and the most rows and columns from its centre that a rebuilt
-// region spans.
-constexpr int kLongestJointMove = 3;
-constexpr int kWidestRegion = 3;
 
 struct Shared {
     std::mutex mutex;
@@ -145,92 +136,6 @@ struct Shared {
         return best.design;
     }
 };
-
-// Adds a new member to the design: a chain of cells, corner to corner or side by side, on the
-// straight line from one of its blocks to another block some cells away. The design still wins
-// (blocks were only added), and the pruning after it keeps the new load path or drops it.
-Design WithMember(const Design& design, const StructureModel& model, std::mt19937_64& random) {
-    std::vector<int> blocks;
-    for (int e = 1; e <= kCells; ++e) {
-        if (design.block[At(e)] != 0 || model.IsLevelCell(e)) blocks.push_back(e);
-    }
-    Design next = design;
-    if (blocks.size() < 2) return next;
-    std::uniform_int_distribution<std::size_t> pick(0, blocks.size() - 1);
-    const int from = blocks[pick(random)];
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const int to = blocks[pick(random)];
-        const int dc = CellColumn(to) - CellColumn(from);
-        const int dr = CellRow(to) - CellRow(from);
-        const int steps = std::max(std::abs(dc), std::abs(dr));
-        if (steps < kLeastMember || steps > kLongestMember) continue;
-        int added = 0;
-        for (const int e : ChainBetween(from, to)) {
-            if (next.block[At(e)] == 0 && !model.IsLevelCell(e)) {
-                next.block[At(e)] = 1;
-                ++added;
-            }
-        }
-        if (added > 0) return next;
-    }
-    return next;
-}
-
-// Moves one joint of the design a few cells in one direction, its members following it (see
-// MovedJoint); the local search after it repairs and prunes the new geometry.
-Design WithJointMoved(const Design& design, const StructureModel& model, std::mt19937_64& random) {
-    const IsLevelCell is_level_cell = [&model](int e) { return model.IsLevelCell(e); };
-    const std::vector<int> joints = Joints(design, is_level_cell);
-    if (joints.empty()) return design;
-    int joint = joints[std::uniform_int_distribution<std::size_t>(0, joints.size() - 1)(random)];
-    const int direction = std::uniform_int_distribution<int>(0, 7)(random);
-    const int dc = kJointDirections[At(direction)][0];
-    const int dr = kJointDirections[At(direction)][1];
-    const int cells = std::uniform_int_distribution<int>(1, kLongestJointMove)(random);
-    const Steps steps = RandomSteps(random);
-    Design next = design;
-    for (int cell = 0; cell < cells; ++cell) {
-        const std::optional<Design> moved = MovedJoint(next, joint, dc, dr, is_level_cell, steps);
-        if (!moved) break;
-        next = *moved;
-        joint = ElementNumber(CellColumn(joint) + dc, CellRow(joint) + dr);
-        if (!IsJoint(next, joint, is_level_cell)) break;
-    }
-    return next;
-}
-
-// Clears a square of the design around one of its blocks and links what it cut to a new joint
-// somewhere in it (see RebuiltRegion).
-Design WithRegionRebuilt(const Design& design, const StructureModel& model, std::mt19937_64& random) {
-    std::vector<int> blocks;
-    for (int e = 1; e <= kCells; ++e) {
-        if (design.block[At(e)] != 0) blocks.push_back(e);
-    }
-    if (blocks.empty()) return design;
-    const int centre = blocks[std::uniform_int_distribution<std::size_t>(0, blocks.size() - 1)(random)];
-    const int radius = std::uniform_int_distribution<int>(1, kWidestRegion)(random);
-    std::uniform_int_distribution<int> offset(-radius, radius);
-    const int c = std::clamp(CellColumn(centre) + offset(random), 1, kGridColumns);
-    const int r = std::clamp(CellRow(centre) + offset(random), 1, kGridRows);
-    const Steps steps = RandomSteps(random);
-    const IsLevelCell is_level_cell = [&model](int e) { return model.IsLevelCell(e); };
-    const std::optional<Design> rebuilt = RebuiltRegion(design, centre, radius, ElementNumber(c, r), is_level_cell, steps);
-    return rebuilt ? *rebuilt : design;
-}
-
-// Adds to the design the blocks of another one on one side of a random row or column, so that the
-// local search after it can keep the other's members where they do better and prune its own.
-Design WithUnion(const Design& design, const Design& other, std::mt19937_64& random) {
-    const bool by_column = std::bernoulli_distribution(0.5)(random);
-    const int cut = std::uniform_int_distribution<int>(1, by_column ? kGridColumns : kGridRows)(random);
-    const bool up_to_cut = std::bernoulli_distribution(0.5)(random);
-    Design next = design;
-    for (int e = 1; e <= kCells; ++e) {
-        const int at = by_column ? CellColumn(e) : CellRow(e);
-        if ((up_to_cut ? at <= cut : at >= cut) && other.block[At(e)] != 0) next.block[At(e)] = 1;
-    }
-    return next;
-}
 
 // How many new members a kick of a pool member adds, after `stale` kicks that did not improve it.
 int KickMembers(int stale) { return std::min(1 + stale / kStaleKicks, kMostKickMembers); }
