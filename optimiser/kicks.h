@@ -19,8 +19,10 @@ inline constexpr int kWidestRegion = 3;
 
 // Adds a new member to the design: a chain of cells, corner to corner or side by side, on the
 // straight line from one of its blocks (or support or load cells) to another kLeastMember to
-// kLongestMember cells away. Blocks are only added; the pruning after it keeps the new load path
-// or drops it. The design unchanged when no such chain adds a block in 50 draws.
+// kLongestMember cells away. Blocks are only added, yet the design often loses (MaxDisp can grow:
+// the chain draws load into itself, and its own nodes count); the repair and the pruning after it
+// keep the new load path or drop it. Returns the design unchanged when no such chain adds a block
+// in 50 draws.
 Design WithMember(const Design& design, const StructureModel& model, std::mt19937_64& random);
 
 // Moves one joint of the design one to kLongestJointMove cells in one direction, its members
