@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -139,6 +140,46 @@ struct Shared {
 
 // How many new members a kick of a pool member adds, after `stale` kicks that did not improve it.
 int KickMembers(int stale) { return std::min(1 + stale / kStaleKicks, kMostKickMembers); }
+
+struct KickedDesign {
+    Design design;
+    int members = 1;  // the new members of a kick that adds them (KickMembers); it sets the budget of any kick
+};
+
+// Kicks the pool member of rank `pick` as the schedule above draws it; `doing` hears what the kick
+// did, for the progress line.
+KickedDesign Kicked(const ElitePool& pool, std::size_t pick, const StructureModel& model, std::mt19937_64& random,
+                    const std::function<void(const std::string&)>& doing) {
+    const Elite& elite = pool.Member(pick);
+    KickedDesign kicked{elite.candidate.design, KickMembers(elite.stale)};
+    Kick kick = Kick::Members;
+    if (elite.stale >= kGeometryKickStale) {
+        kick = kKicks[std::uniform_int_distribution<std::size_t>(0, kKicks.size() - 1)(random)];
+    }
+    if (kick == Kick::Union && pool.Size() < 2) kick = Kick::Members;
+    switch (kick) {
+        case Kick::Members:
+            doing(std::to_string(kicked.members) + (kicked.members == 1 ? " member" : " members") + " added");
+            for (int m = 0; m < kicked.members; ++m) kicked.design = WithMember(kicked.design, model, random);
+            break;
+        case Kick::JointMoved:
+            doing("a joint moved");
+            kicked.design = WithJointMoved(kicked.design, model, random);
+            break;
+        case Kick::RegionRebuilt:
+            doing("a region rebuilt");
+            kicked.design = WithRegionRebuilt(kicked.design, model, random);
+            break;
+        case Kick::Union: {
+            doing("another's members added");
+            std::size_t other = std::uniform_int_distribution<std::size_t>(0, pool.Size() - 2)(random);
+            if (other >= pick) ++other;
+            kicked.design = WithUnion(kicked.design, pool.Member(other).candidate.design, random);
+            break;
+        }
+    }
+    return kicked;
+}
 
 // kTrussWalks walks over trusses from the star, one after another until `end` (seconds of the
 // search), each one's best structure given the long local search; the best of those that win.
@@ -282,37 +323,11 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
                     search.SetBudget(kDeepBudget);
                     done = search.Improve(elite.candidate.design);
                 } else {
-                    Design kicked = elite.candidate.design;
-                    const int members = KickMembers(elite.stale);
-                    Kick kick = Kick::Members;
-                    if (elite.stale >= kGeometryKickStale) {
-                        kick = kKicks[std::uniform_int_distribution<std::size_t>(0, kKicks.size() - 1)(random)];
-                    }
-                    if (kick == Kick::Union && pool.Size() < 2) kick = Kick::Members;
-                    switch (kick) {
-                        case Kick::Members:
-                            shared.Doing(prefix + "local search from a kept structure, " + std::to_string(members) +
-                                         (members == 1 ? " member" : " members") + " added");
-                            for (int m = 0; m < members; ++m) kicked = WithMember(kicked, model, random);
-                            break;
-                        case Kick::JointMoved:
-                            shared.Doing(prefix + "local search from a kept structure, a joint moved");
-                            kicked = WithJointMoved(kicked, model, random);
-                            break;
-                        case Kick::RegionRebuilt:
-                            shared.Doing(prefix + "local search from a kept structure, a region rebuilt");
-                            kicked = WithRegionRebuilt(kicked, model, random);
-                            break;
-                        case Kick::Union: {
-                            shared.Doing(prefix + "local search from a kept structure, another's members added");
-                            std::size_t other = std::uniform_int_distribution<std::size_t>(0, pool.Size() - 2)(random);
-                            if (other >= pick) ++other;
-                            kicked = WithUnion(kicked, pool.Member(other).candidate.design, random);
-                            break;
-                        }
-                    }
-                    search.SetBudget(kKickBudget * (1 + (members - 1) / 2));
-                    done = search.Improve(kicked);
+                    const KickedDesign kicked = Kicked(pool, pick, model, random, [&](const std::string& what) {
+                        shared.Doing(prefix + "local search from a kept structure, " + what);
+                    });
+                    search.SetBudget(kKickBudget * (1 + (kicked.members - 1) / 2));
+                    done = search.Improve(kicked.design);
                 }
                 pool.Update(pick, search.Wins(done.evaluation) ? done : elite.candidate);
             }
