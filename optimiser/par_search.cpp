@@ -324,7 +324,10 @@ void Work(const SearchOptions& options, int job, Shared& shared) {
                     done = search.Improve(elite.candidate.design);
                 } else {
                     const KickedDesign kicked = Kicked(pool, pick, model, random, [&](const std::string& what) {
-                        shared.Doing(prefix + "local search from a kept structure, " + what);
+                        std::string text = prefix;
+                        text += "local search from a kept structure, ";
+                        text += what;
+                        shared.Doing(text);
                     });
                     search.SetBudget(kKickBudget * (1 + (kicked.members - 1) / 2));
                     done = search.Improve(kicked.design);

@@ -19,6 +19,9 @@
 namespace zorvant::par {
 namespace {
 
+// A node's three DOFs in the dense matrices.
+constexpr Eigen::Index kDofs = 3;
+
 // A random envelope: block row I starts at most `reach` block columns before its diagonal.
 std::vector<int> RandomEnvelope(int nodes, int reach, std::mt19937_64& random) {
     std::vector<int> first(At(nodes));
@@ -29,7 +32,7 @@ std::vector<int> RandomEnvelope(int nodes, int reach, std::mt19937_64& random) {
 // The envelope of the dense symmetric matrix into the skyline.
 void Write(SkylineLdlt& skyline, const std::vector<int>& first, const Eigen::MatrixXd& dense) {
     for (int i = 0; i < static_cast<int>(first.size()); ++i) {
-        for (int j = first[At(i)]; j <= i; ++j) skyline.BlockAt(i, j) = dense.block<3, 3>(3 * i, 3 * j);
+        for (int j = first[At(i)]; j <= i; ++j) skyline.BlockAt(i, j) = dense.block<3, 3>(kDofs * i, kDofs * j);
     }
 }
 
@@ -37,16 +40,16 @@ void Write(SkylineLdlt& skyline, const std::vector<int>& first, const Eigen::Mat
 // rows, so that it is positive definite; written both into `skyline` and as a dense matrix.
 Eigen::MatrixXd FillDominant(SkylineLdlt& skyline, const std::vector<int>& first, std::mt19937_64& random) {
     const int n = static_cast<int>(first.size());
-    Eigen::MatrixXd dense = Eigen::MatrixXd::Zero(3 * n, 3 * n);
+    Eigen::MatrixXd dense = Eigen::MatrixXd::Zero(kDofs * n, kDofs * n);
     std::uniform_real_distribution<double> entry(-1.0, 1.0);
     for (int i = 0; i < n; ++i) {
         for (int j = first[At(i)]; j < i; ++j) {
             for (int a = 0; a < 3; ++a) {
-                for (int b = 0; b < 3; ++b) dense(3 * i + a, 3 * j + b) = dense(3 * j + b, 3 * i + a) = entry(random);
+                for (int b = 0; b < 3; ++b) dense(kDofs * i + a, kDofs * j + b) = dense(kDofs * j + b, kDofs * i + a) = entry(random);
             }
         }
         for (int a = 0; a < 3; ++a) {
-            for (int b = 0; b < a; ++b) dense(3 * i + a, 3 * i + b) = dense(3 * i + b, 3 * i + a) = entry(random);
+            for (int b = 0; b < a; ++b) dense(kDofs * i + a, kDofs * i + b) = dense(kDofs * i + b, kDofs * i + a) = entry(random);
         }
     }
     // No row holds more than 3n entries of size at most 1 off the diagonal.
@@ -108,8 +111,8 @@ TEST(SkylineLdlt, AFactorReusedFromAnEarlierMatrixSolvesTheNewOne) {
             // the leading block columns).
             for (int i = 0; i < changed; ++i) {
                 for (int j = first[At(i)]; j <= i; ++j) {
-                    dense.block<3, 3>(3 * i, 3 * j) = earlier_dense.block<3, 3>(3 * i, 3 * j);
-                    dense.block<3, 3>(3 * j, 3 * i) = earlier_dense.block<3, 3>(3 * j, 3 * i);
+                    dense.block<3, 3>(kDofs * i, kDofs * j) = earlier_dense.block<3, 3>(kDofs * i, kDofs * j);
+                    dense.block<3, 3>(kDofs * j, kDofs * i) = earlier_dense.block<3, 3>(kDofs * j, kDofs * i);
                 }
             }
             Write(next, next_first, dense);
