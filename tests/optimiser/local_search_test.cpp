@@ -21,7 +21,8 @@ const std::string kLevel3Par = std::string(ZORVANT_SOURCE_DIR) + "/docs/par/leve
 Evaluation Fresh(int level, const Design& design) { return StructureModel(level).Evaluate(design); }
 
 bool WinsFresh(int level, const Design& design) {
-    return WinsWithin(Fresh(level, design), StructureModel(level).Level().DispLimit);
+    StructureModel model(level);
+    return WinsWithin(model.Evaluate(design), model.Level().DispLimit);
 }
 
 struct Outcome {
@@ -30,10 +31,10 @@ struct Outcome {
     long evaluations = 0;
 };
 
-Outcome Improve(int level, const Design& start, long budget, std::uint64_t seed = 1) {
+Outcome Improve(int level, const Design& start, long budget) {
     StructureModel model(level);
     Outcome run;
-    LocalSearch search(model, seed, [] { return true; },
+    LocalSearch search(model, 1, [] { return true; },
                        [&run](const Candidate& c, const std::string&) { run.reported.push_back(c); });
     search.SetBudget(budget);
     run.result = search.Improve(start);
@@ -66,8 +67,8 @@ TEST(LocalSearch, ImproveReturnsTheLastOfEverBetterWinningDesignsItReports) {
 TEST(LocalSearch, ImproveRepairsAStructureThatLoses) {
     StructureModel model(3);
     const Design par = ReadBoardFile(kLevel3Par, model.Level());
-    // Each of the par's blocks taken out in turn: the par is the fewest blocks known to win, so none
-    // of these wins, and each comes back winning.
+    // The par's first six blocks, each taken out on its own: the par is the fewest blocks known to
+    // win, so none of these wins, and each comes back winning.
     int tried = 0;
     for (int e = 1; e <= kCells && tried < 6; ++e) {
         if (par.block[At(e)] == 0) continue;
