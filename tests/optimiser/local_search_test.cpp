@@ -1,7 +1,7 @@
 // The exact clean-up: what Improve returns and reports wins with a fresh model's figures; it
 // repairs a structure that loses, stops at its budget, and gives back what no support holds;
-// Polish leaves no single block that can go; a ranking that puts the par's cells first
-// thresholds to the par itself.
+// Polish leaves no single block that can go, leaves each kept par as it is and comes back to it
+// from one block more; a ranking that puts the par's cells first thresholds to the par itself.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -119,6 +119,37 @@ TEST(LocalSearch, PolishLeavesNoBlockThatCanGo) {
         EXPECT_FALSE(WinsFresh(3, fewer)) << "cell " << e << " can go";
     }
 }
+
+// Each kept par is the best structure the project knows, so the finish that every search ends
+// with finds nothing better next to it: a par file left behind by a better structure fails here.
+class KeptPar : public testing::TestWithParam<int> {};
+
+TEST_P(KeptPar, IsLeftAsItIsByPolish) {
+    const int level = GetParam();
+    StructureModel model(level);
+    const Design par =
+        ReadBoardFile(std::string(ZORVANT_SOURCE_DIR) + "/docs/par/level" + std::to_string(level) + ".txt", model.Level());
+    const Candidate kept{par, model.Evaluate(par)};
+    ASSERT_TRUE(WinsWithin(kept.evaluation, model.Level().DispLimit));
+    LocalSearch search(model, 1, [] { return true; }, nullptr);
+    const Candidate polished = search.Polish(kept);
+    EXPECT_EQ(polished.design, par) << polished.evaluation.blocks << " blocks, MaxDisp " << polished.evaluation.max_disp;
+
+    // And Polish does find the par next to it: from the par with one block more beside it, it comes
+    // back to the par.
+    Design more = par;
+    for (int e = 1; e <= kCells && more == par; ++e) {
+        if (par.block[At(e)] != 0 || model.IsLevelCell(e)) continue;
+        ForNeighbours(e, [&](int n) {
+            if (par.block[At(n)] != 0) more.block[At(e)] = 1;
+        });
+    }
+    ASSERT_EQ(more.Count(), par.Count() + 1);
+    const Candidate back = search.Polish({more, model.Evaluate(more)});
+    EXPECT_EQ(back.design, par) << back.evaluation.blocks << " blocks, MaxDisp " << back.evaluation.max_disp;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, KeptPar, testing::Range(1, 6));
 
 TEST(LocalSearch, ARankingThatPutsTheParsCellsFirstThresholdsToThePar) {
     StructureModel model(3);
