@@ -33,6 +33,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: zorvant-par LEVEL [--seconds S] [--jobs N] [--seed K] [--from FILE] [--out FILE]\n"
     "       zorvant-par --check FILE LEVEL\n"
+    "       zorvant-par --help | --version\n"
     "Searches level LEVEL (1 to 5) for the winning structure with the fewest blocks, or judges the\n"
     "board file FILE as the game would. Board files: 40 rows of 50 cells, top row first ('#' block,\n"
     "'.' empty, 'S' support, 'L' load), then lines such as \"blocks N\", \"maxdisp D\", \"score S\".\n"
@@ -219,6 +220,10 @@ int RunParCommand(const std::vector<std::string>& args) {
         if (args.empty()) throw UsageError("no level given");
         if (args[0] == "--help" || args[0] == "-h") {
             std::cout << kUsage;
+            return kExitWin;
+        }
+        if (args[0] == "--version") {
+            std::cout << "zorvant-par " << ZORVANT_VERSION << " (ZORVANT's par optimiser)\n";
             return kExitWin;
         }
         if (args[0] == "--check") {

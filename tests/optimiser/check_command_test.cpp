@@ -242,6 +242,14 @@ TEST(CommandLine, HelpShowsTheUsageOnStandardOutput) {
     }
 }
 
+TEST(CommandLine, VersionNamesTheProgramOnStandardOutput) {
+    const ProgramRun run = RunPar({"--version"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out.rfind("zorvant-par ", 0), 0U) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    EXPECT_TRUE(run.err.empty());
+}
+
 struct BadArguments {
     const char* name;
     std::vector<std::string> args;
