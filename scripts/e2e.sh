@@ -24,4 +24,6 @@ case "$scale" in
   *) echo "error: ZORVANT_E2E_SCALE must be a whole number from 1 to 4" >&2; exit 1 ;;
 esac
 screen=$((1280 * scale))x$((1024 * scale))x24
-exec xvfb-run -a -s "-screen 0 $screen" "$build_dir/tests/test_e2e" "$@"
+# -noreset: the suite starts one game after another, and a server that resets when its last client
+# leaves refuses the next game while it does.
+exec xvfb-run -a -s "-screen 0 $screen -noreset" "$build_dir/tests/test_e2e" "$@"

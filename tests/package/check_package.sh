@@ -142,7 +142,7 @@ check_game() {
   mkdir -m 0700 "$runtime"
   local log=$scratch/e2e.log
   local play=(env XDG_RUNTIME_DIR="$runtime" ZORVANT_E2E_BIN_DIR="$game_dir" ZORVANT_E2E_IN_PLACE=1
-              xvfb-run -a -s "-screen 0 1280x1024x24" "$build_dir/tests/test_e2e"
+              xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$build_dir/tests/test_e2e"
               --gtest_filter='AllLevels/WinningLevel.FixtureWinsThroughTheWindow/Level1')
   if [ "$(id -u)" -eq 0 ]; then
     # Root may write into any folder, so the game's folder is made read-only the way a file system
