@@ -121,7 +121,8 @@ TEST(LocalSearch, PolishLeavesNoBlockThatCanGo) {
 }
 
 // Each kept par is the best structure the project knows, so the finish that every search ends
-// with finds nothing better next to it: a par file left behind by a better structure fails here.
+// with finds nothing better next to it: a par file that a structure within Polish's reach betters
+// fails here.
 class KeptPar : public testing::TestWithParam<int> {};
 
 TEST_P(KeptPar, IsLeftAsItIsByPolish) {
