@@ -24,6 +24,7 @@ const std::map<std::string, Target>& AllTargets() {
         {"result_files", &FuzzResultFiles},
         {"board_sampling", &FuzzBoardSampling},
         {"solver_intake", &FuzzSolverIntake},
+        {"par_board_file", &FuzzParBoardFile},
     };
     return targets;
 }

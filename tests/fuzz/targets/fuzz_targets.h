@@ -16,4 +16,7 @@ void FuzzBoardSampling(const std::uint8_t* data, std::size_t size);
 // Bytes as command lines for the solver program's Tcl commands, run in-process.
 void FuzzSolverIntake(const std::uint8_t* data, std::size_t size);
 
+// Bytes as a board file of zorvant-par, read for every level: ParseBoard, ReadBoardFile, BoardRows.
+void FuzzParBoardFile(const std::uint8_t* data, std::size_t size);
+
 }  // namespace zorvant::fuzz
