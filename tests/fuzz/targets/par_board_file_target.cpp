@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grid/grid_model.h"
 #include "grid/levels.h"
 #include "optimiser/board_file.h"
 #include "tests/fuzz/targets/fuzz_check.h"
@@ -40,7 +41,7 @@ std::vector<std::string> ModelLines(std::string_view text) {
 
 // What the level has in the cell at a line (1 is the top row) and column: 'S', 'L' or '\0'.
 char LevelCell(const LevelState& level, int line, int column) {
-    const int element = (column - 1) * kGridRows + (kGridRows + 1 - line);
+    const int element = ElementNumber(column, kGridRows + 1 - line);
     for (int i = 1; i <= level.NS; ++i)
         if (level.SUP[static_cast<std::size_t>(i)] == element) return 'S';
     for (int i = 1; i <= level.NL; ++i)
@@ -67,11 +68,10 @@ std::optional<std::string> FirstFault(const std::vector<std::string>& lines, con
     return std::nullopt;
 }
 
-// Reads the board with `read`, which throws or gives the design, and holds it to the model.
+// Reads the board with `read`, which throws or gives the design, and holds it to the model's `fault`.
 template <typename Read>
-void CheckReading(Read read, const std::string& source, const std::vector<std::string>& lines, const LevelState& level,
-                  const std::string& what) {
-    const std::optional<std::string> fault = FirstFault(lines, level);
+void CheckReading(Read read, const std::string& source, const std::vector<std::string>& lines,
+                  const std::optional<std::string>& fault, const LevelState& level, const std::string& what) {
     std::optional<par::Design> design;
     std::string message;
     try {
@@ -106,16 +106,19 @@ void FuzzParBoardFile(const std::uint8_t* data, std::size_t size) {
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
         Check(static_cast<bool>(out), "could not write the scratch board file");
     }
 
     for (int n = 1; n <= kLevelCount; ++n) {
         LevelState level;
         LoadLevel(level, n);
+        const std::optional<std::string> fault = FirstFault(lines, level);
         const std::string of_level = " of level " + std::to_string(n);
-        CheckReading([&] { return par::ParseBoard(text, level, "fuzz"); }, "fuzz", lines, level,
+        CheckReading([&] { return par::ParseBoard(text, level, "fuzz"); }, "fuzz", lines, fault, level,
                      "ParseBoard" + of_level);
-        CheckReading([&] { return par::ReadBoardFile(path, level); }, path, lines, level, "ReadBoardFile" + of_level);
+        CheckReading([&] { return par::ReadBoardFile(path, level); }, path, lines, fault, level,
+                     "ReadBoardFile" + of_level);
     }
 
     // The figures lines after the rows are free text: looking one up never fails.
